@@ -1,0 +1,245 @@
+#include "presentation/sound_bank.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include "presentation/synth.h"
+
+namespace sound {
+namespace {
+
+using W = Wave;
+
+// ---- effects: short parameter lists ------------------------------------------
+
+// A struck bell: a pure partial and two inharmonic ones that die away faster.
+std::vector<Tone> bellAt(float hz, float start, float ring, float gain, float pan = 0.f) {
+  return {
+      {.wave = W::Sine, .freq = hz, .start = start, .hold = 0.01f, .env = {0.001f, ring, 0.f, 0.05f}, .gain = gain, .pan = pan},
+      {.wave = W::Sine, .freq = hz * 2.76f, .start = start, .hold = 0.01f, .env = {0.001f, ring * 0.35f, 0.f, 0.03f}, .gain = gain * 0.3f, .pan = pan},
+      {.wave = W::Sine, .freq = hz * 5.4f, .start = start, .hold = 0.01f, .env = {0.001f, ring * 0.15f, 0.f, 0.02f}, .gain = gain * 0.12f, .pan = pan},
+  };
+}
+
+void append(std::vector<Tone>& to, const std::vector<Tone>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+Effect panelOn() {
+  return {.layers = {
+              {.wave = W::Noise, .hold = 0.05f, .env = {0.025f, 0.03f, 0.4f, 0.06f}, .gain = 0.35f, .lowpassHz = 1500.f, .lowpassEndHz = 7000.f, .highpassHz = 700.f},
+              {.wave = W::Sine, .freq = 520.f, .freqEnd = 820.f, .hold = 0.05f, .env = {0.003f, 0.04f, 0.4f, 0.05f}},
+          },
+          .level = 0.55f};
+}
+
+Effect select() {  // two crisp steps up a fifth
+  return {.layers = {{.wave = W::Square, .freq = 1046.5f, .arp = {0, 7}, .arpStep = 0.04f, .hold = 0.07f,
+                      .env = {0.002f, 0.03f, 0.5f, 0.04f}, .gain = 0.8f, .lowpassHz = 6000.f}},
+          .level = 0.6f};
+}
+
+Effect upgrade() {  // power-up climb with a glint on top
+  std::vector<Tone> l = {
+      {.wave = W::Square, .duty = 0.25f, .freq = 392.f, .freqEnd = 523.f, .slideTime = 0.2f, .arp = {0, 4, 7, 12}, .arpStep = 0.045f,
+       .hold = 0.2f, .env = {0.003f, 0.1f, 0.6f, 0.12f}, .lowpassHz = 5000.f},
+      {.wave = W::Triangle, .freq = 196.f, .freqEnd = 261.6f, .slideTime = 0.2f, .arp = {0, 4, 7, 12}, .arpStep = 0.045f,
+       .hold = 0.2f, .env = {0.003f, 0.1f, 0.6f, 0.12f}, .gain = 0.5f},
+  };
+  append(l, bellAt(2093.f, 0.17f, 0.2f, 0.35f, 0.3f));
+  return {.layers = l, .level = 0.65f};
+}
+
+Effect refusal() {  // "bu-bum": low, buzzy, stepping down
+  std::vector<Tone> l;
+  const float pitch[2] = {196.f, 147.f};
+  const float start[2] = {0.f, 0.12f};
+  const float hold[2] = {0.08f, 0.14f};
+  for (int i = 0; i < 2; ++i) {
+    l.push_back({.wave = W::Saw, .freq = pitch[i], .freqEnd = pitch[i] * 0.9f, .start = start[i], .hold = hold[i],
+                 .env = {0.003f, 0.04f, 0.8f, 0.04f}, .lowpassHz = 1500.f});
+    l.push_back({.wave = W::Square, .duty = 0.3f, .freq = pitch[i] * 0.5f, .freqEnd = pitch[i] * 0.45f, .start = start[i],
+                 .hold = hold[i], .env = {0.003f, 0.04f, 0.8f, 0.04f}, .gain = 0.6f, .lowpassHz = 1100.f});
+  }
+  return {.layers = l, .level = 0.6f};
+}
+
+Effect buffApply() {  // shimmering sweep up into a major chord
+  return {.layers = {
+              {.wave = W::Triangle, .freq = 523.3f, .arp = {0, 4, 7, 12, 16, 19, 24}, .arpStep = 0.05f, .vibratoHz = 6.f,
+               .vibratoSemis = 0.15f, .hold = 0.4f, .env = {0.005f, 0.2f, 0.7f, 0.25f}},
+              {.wave = W::Square, .duty = 0.125f, .freq = 1046.5f, .arp = {0, 4, 7, 12, 16, 19, 24}, .arpStep = 0.05f, .start = 0.025f,
+               .hold = 0.38f, .env = {0.005f, 0.2f, 0.5f, 0.2f}, .gain = 0.25f, .pan = 0.4f, .lowpassHz = 7000.f},
+              {.wave = W::Noise, .hold = 0.35f, .env = {0.15f, 0.1f, 0.6f, 0.2f}, .gain = 0.2f, .lowpassHz = 600.f,
+               .lowpassEndHz = 9000.f, .highpassHz = 300.f},
+          },
+          .echo = {.delay = 0.09f, .feedback = 0.4f, .taps = 2},
+          .level = 0.6f};
+}
+
+Effect turnOff() {  // power-down slide
+  return {.layers = {
+              {.wave = W::Square, .freq = 880.f, .freqEnd = 110.f, .slideTime = 0.3f, .hold = 0.3f, .env = {0.003f, 0.2f, 0.6f, 0.08f},
+               .lowpassHz = 3000.f, .lowpassEndHz = 400.f},
+              {.wave = W::Sine, .freq = 440.f, .freqEnd = 55.f, .slideTime = 0.3f, .hold = 0.3f, .env = {0.003f, 0.2f, 0.6f, 0.08f}, .gain = 0.7f},
+          },
+          .level = 0.55f};
+}
+
+Effect purchaseItem() {  // three bells up a C major chord
+  std::vector<Tone> l;
+  append(l, bellAt(784.f, 0.f, 0.25f, 0.8f, -0.2f));
+  append(l, bellAt(1046.5f, 0.07f, 0.3f, 0.8f, 0.f));
+  append(l, bellAt(1318.5f, 0.14f, 0.55f, 1.f, 0.2f));
+  l.push_back({.wave = W::Noise, .start = 0.14f, .hold = 0.02f, .env = {0.002f, 0.08f, 0.f, 0.05f}, .gain = 0.12f, .highpassHz = 8000.f});
+  return {.layers = l, .level = 0.6f};
+}
+
+Effect purchaseGold() {  // cash drawer: a rattle, then a run of coins and a ringing chord
+  std::vector<Tone> l = {
+      {.wave = W::Noise, .hold = 0.03f, .env = {0.001f, 0.06f, 0.f, 0.03f}, .gain = 0.4f, .highpassHz = 3000.f},
+  };
+  for (int i = 0; i < 4; ++i)
+    l.push_back({.wave = W::Square, .freq = 1975.5f, .arp = {0, 5}, .arpStep = 0.035f, .start = 0.05f + 0.07f * static_cast<float>(i),
+                 .hold = 0.07f, .env = {0.001f, 0.05f, 0.3f, 0.06f}, .gain = 0.35f, .pan = i % 2 ? 0.5f : -0.5f, .lowpassHz = 8000.f});
+  append(l, bellAt(1318.5f, 0.33f, 0.5f, 0.8f));
+  append(l, bellAt(1568.f, 0.33f, 0.5f, 0.6f));
+  return {.layers = l, .level = 0.6f};
+}
+
+Effect coin() {  // the classic bright two-note ping
+  return {.layers = {{.wave = W::Square, .freq = 987.8f, .arp = {0, 5}, .arpStep = 0.055f, .hold = 0.1f,
+                      .env = {0.001f, 0.12f, 0.5f, 0.14f}, .gain = 0.8f, .lowpassHz = 9000.f}},
+          .level = 0.5f};
+}
+
+Effect exp() {  // soft bubble rising
+  return {.layers = {
+              {.wave = W::Sine, .freq = 330.f, .freqEnd = 990.f, .slideTime = 0.1f, .hold = 0.1f, .env = {0.005f, 0.05f, 0.6f, 0.08f}},
+              {.wave = W::Triangle, .freq = 660.f, .freqEnd = 1980.f, .slideTime = 0.1f, .hold = 0.08f, .env = {0.005f, 0.05f, 0.4f, 0.06f}, .gain = 0.2f},
+          },
+          .level = 0.5f};
+}
+
+Effect refineSuccess() {  // anvil clang, then a bright arpeggio
+  std::vector<Tone> l = {
+      {.wave = W::Square, .freq = 1568.f, .hold = 0.01f, .env = {0.001f, 0.25f, 0.f, 0.05f}, .gain = 0.4f, .lowpassHz = 7000.f},
+      {.wave = W::Square, .freq = 2211.f, .hold = 0.01f, .env = {0.001f, 0.18f, 0.f, 0.05f}, .gain = 0.3f, .lowpassHz = 7000.f},
+      {.wave = W::Noise, .hold = 0.01f, .env = {0.001f, 0.05f, 0.f, 0.02f}, .gain = 0.5f, .highpassHz = 2000.f},
+      {.wave = W::Triangle, .freq = 1046.5f, .arp = {0, 4, 7, 12}, .arpStep = 0.06f, .start = 0.12f, .hold = 0.3f,
+       .env = {0.003f, 0.15f, 0.6f, 0.3f}, .gain = 0.9f},
+  };
+  append(l, bellAt(2093.f, 0.3f, 0.4f, 0.4f, 0.4f));
+  return {.layers = l, .echo = {.delay = 0.11f, .feedback = 0.35f, .taps = 2}, .level = 0.6f};
+}
+
+Effect refineFail() {  // dull thud and a sagging "wah"
+  return {.layers = {
+              {.wave = W::Noise, .hold = 0.02f, .env = {0.001f, 0.15f, 0.f, 0.05f}, .gain = 0.7f, .lowpassHz = 400.f},
+              {.wave = W::Sine, .freq = 110.f, .freqEnd = 55.f, .slideTime = 0.15f, .hold = 0.05f, .env = {0.001f, 0.15f, 0.f, 0.05f}, .gain = 0.8f},
+              {.wave = W::Saw, .freq = 330.f, .freqEnd = 247.f, .vibratoHz = 5.f, .vibratoSemis = 0.3f, .start = 0.1f, .hold = 0.45f,
+               .env = {0.03f, 0.2f, 0.7f, 0.15f}, .gain = 0.6f, .lowpassHz = 900.f, .lowpassEndHz = 350.f},
+          },
+          .level = 0.6f};
+}
+
+Effect gachaRoll() {  // a drumroll of ticks that speeds up and climbs
+  std::vector<Tone> l = {
+      {.wave = W::Sine, .freq = 200.f, .freqEnd = 800.f, .hold = 0.75f, .env = {0.1f, 0.2f, 0.6f, 0.05f}, .gain = 0.35f},
+  };
+  float t = 0.f, gap = 0.11f, hz = 600.f;
+  for (int i = 0; i < 14; ++i) {
+    l.push_back({.wave = W::Square, .freq = hz, .start = t, .hold = 0.015f, .env = {0.001f, 0.02f, 0.3f, 0.02f}, .gain = 0.5f,
+                 .pan = i % 2 ? 0.3f : -0.3f, .lowpassHz = 5000.f});
+    l.push_back({.wave = W::Noise, .start = t, .hold = 0.01f, .env = {0.001f, 0.02f, 0.f, 0.01f}, .gain = 0.3f, .highpassHz = 3000.f,
+                 .seed = static_cast<std::uint32_t>(i + 11)});
+    t += gap;
+    gap *= 0.88f;
+    hz *= 1.08f;
+  }
+  return {.layers = l, .level = 0.55f};
+}
+
+Effect gachaResult() {  // the reveal: a bright chord bursting open over a cymbal
+  std::vector<Tone> l;
+  const float chord[4] = {523.3f, 659.3f, 784.f, 1046.5f};
+  for (int i = 0; i < 4; ++i)
+    l.push_back({.wave = W::Saw, .freq = chord[i] * (i % 2 ? 1.004f : 0.997f), .hold = 0.5f, .env = {0.01f, 0.4f, 0.4f, 0.4f},
+                 .gain = 0.35f, .pan = -0.45f + 0.3f * static_cast<float>(i), .lowpassHz = 1500.f, .lowpassEndHz = 7000.f});
+  l.push_back({.wave = W::Noise, .hold = 0.05f, .env = {0.002f, 0.6f, 0.f, 0.2f}, .gain = 0.25f, .highpassHz = 5000.f});
+  l.push_back({.wave = W::Square, .duty = 0.125f, .freq = 2093.f, .arp = {0, 4, 7, 12, 7, 4}, .arpStep = 0.04f, .arpLoop = true,
+               .start = 0.05f, .hold = 0.5f, .env = {0.002f, 0.3f, 0.3f, 0.3f}, .gain = 0.15f, .lowpassHz = 9000.f});
+  return {.layers = l, .echo = {.delay = 0.12f, .feedback = 0.3f, .taps = 2}, .level = 0.65f};
+}
+
+Effect checkBox() {  // a tiny tick
+  return {.layers = {
+              {.wave = W::Square, .freq = 1800.f, .hold = 0.012f, .env = {0.001f, 0.01f, 0.3f, 0.015f}, .gain = 0.6f},
+              {.wave = W::Noise, .hold = 0.005f, .env = {0.001f, 0.006f, 0.f, 0.005f}, .gain = 0.4f, .highpassHz = 4000.f},
+          },
+          .level = 0.5f};
+}
+
+Effect message() {  // "ding-dong"
+  std::vector<Tone> l;
+  append(l, bellAt(880.f, 0.f, 0.35f, 1.f, -0.15f));
+  append(l, bellAt(659.3f, 0.16f, 0.45f, 1.f, 0.15f));
+  return {.layers = l, .level = 0.55f};
+}
+
+Effect levelUp() {  // rising arpeggio into a held, shining top note
+  std::vector<Tone> l = {
+      {.wave = W::Square, .freq = 523.3f, .arp = {0, 4, 7, 12}, .arpStep = 0.08f, .vibratoHz = 6.f, .vibratoSemis = 0.12f,
+       .hold = 0.7f, .env = {0.003f, 0.2f, 0.7f, 0.25f}, .gain = 0.6f, .pan = -0.2f, .lowpassHz = 5000.f},
+      {.wave = W::Saw, .freq = 659.3f, .arp = {0, 3, 8, 12}, .arpStep = 0.08f, .vibratoHz = 6.f, .vibratoSemis = 0.12f,
+       .hold = 0.7f, .env = {0.003f, 0.2f, 0.6f, 0.25f}, .gain = 0.35f, .pan = 0.2f, .lowpassHz = 4000.f},
+      {.wave = W::Triangle, .freq = 130.8f, .arp = {0, 4, 7, 12}, .arpStep = 0.08f, .hold = 0.7f, .env = {0.003f, 0.2f, 0.7f, 0.25f}, .gain = 0.5f},
+      {.wave = W::Noise, .start = 0.32f, .hold = 0.05f, .env = {0.002f, 0.4f, 0.f, 0.1f}, .gain = 0.15f, .highpassHz = 6000.f},
+  };
+  append(l, bellAt(2093.f, 0.32f, 0.5f, 0.4f));
+  return {.layers = l, .level = 0.65f};
+}
+
+Effect challengeSuccess() {  // brass fanfare: three pick-ups and a big major chord
+  std::vector<Tone> l;
+  auto brass = [](float hz, float start, float hold, float gain, float pan) {
+    return Tone{.wave = W::Saw, .freq = hz, .vibratoHz = 5.5f, .vibratoSemis = 0.1f, .start = start, .hold = hold,
+                .env = {0.02f, 0.1f, 0.8f, 0.15f}, .gain = gain, .pan = pan, .lowpassHz = 2800.f};
+  };
+  for (int i = 0; i < 3; ++i) l.push_back(brass(392.f, 0.13f * static_cast<float>(i), 0.08f, 0.6f, 0.f));
+  l.push_back(brass(523.3f, 0.39f, 0.75f, 0.6f, 0.f));
+  l.push_back(brass(659.3f, 0.39f, 0.75f, 0.45f, -0.4f));
+  l.push_back(brass(784.f, 0.39f, 0.75f, 0.45f, 0.4f));
+  l.push_back({.wave = W::Sine, .freq = 130.8f, .freqEnd = 65.4f, .slideTime = 0.1f, .start = 0.39f, .hold = 0.02f,
+               .env = {0.001f, 0.5f, 0.f, 0.1f}, .gain = 0.8f});
+  l.push_back({.wave = W::Noise, .start = 0.39f, .hold = 0.05f, .env = {0.002f, 0.7f, 0.f, 0.2f}, .gain = 0.15f, .highpassHz = 5000.f});
+  append(l, bellAt(2093.f, 0.6f, 0.5f, 0.3f, 0.3f));
+  return {.layers = l, .level = 0.7f};
+}
+
+Effect challengeFail() {  // sad trombone: four steps down, the last one wobbling
+  std::vector<Tone> l;
+  const float pitch[4] = {233.1f, 220.f, 207.7f, 196.f};
+  for (int i = 0; i < 4; ++i) {
+    bool last = i == 3;
+    l.push_back({.wave = W::Saw, .freq = pitch[i], .freqEnd = last ? pitch[i] * 0.97f : 0.f, .vibratoHz = last ? 5.f : 0.f,
+                 .vibratoSemis = last ? 0.5f : 0.f, .start = 0.3f * static_cast<float>(i), .hold = last ? 0.55f : 0.22f,
+                 .env = {0.03f, 0.1f, 0.8f, last ? 0.2f : 0.06f}, .lowpassHz = 1100.f});
+  }
+  return {.layers = l, .level = 0.65f};
+}
+
+Effect start() {  // a punch, a whoosh up and a bright hit: let's go
+  std::vector<Tone> l = {
+      {.wave = W::Sine, .freq = 160.f, .freqEnd = 45.f, .slideTime = 0.08f, .hold = 0.02f, .env = {0.001f, 0.35f, 0.f, 0.05f}},
+      {.wave = W::Noise, .hold = 0.15f, .env = {0.1f, 0.05f, 0.5f, 0.03f}, .gain = 0.3f, .lowpassHz = 800.f, .lowpassEndHz = 10000.f,
+       .highpassHz = 400.f},
+  };
+  const float chord[4] = {523.3f, 659.3f, 784.f, 1046.5f};
+  for (int i = 0; i < 4; ++i)
+    l.push_back({.wave = W::Square, .duty = 0.25f, .freq = chord[i], .start = 0.17f, .hold = 0.15f, .env = {0.002f, 0.25f, 0.3f, 0.3f},
+                 .gain = 0.3f, .pan = -0.3f + 0.2f * static_cast<float>(i), .lowpassHz = 6000.f});
+  append(l, bellAt(2093.f, 0.17f, 0.4f, 0.35f));
+  return {.layers = l, .echo = {.delay = 0.1f, .feedback = 0.3f, .taps = 2}, .level = 0.7f};
+}
+
+}  // namespace
+}  // namespace sound

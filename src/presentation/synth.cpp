@@ -1,0 +1,418 @@
+#include "presentation/synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace sound {
+namespace {
+
+constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kSr = static_cast<float>(kSampleRate);
+
+// One sine period in a table: a lookup per sample keeps whole loops fast.
+constexpr int kSineSize = 4096;
+const std::array<float, kSineSize + 1>& sineTable() {
+  static const auto table = [] {
+    std::array<float, kSineSize + 1> t{};
+    for (int i = 0; i <= kSineSize; ++i) t[i] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
+    return t;
+  }();
+  return table;
+}
+
+inline float sineAt(float phase) {  // phase in [0, 1)
+  const auto& t = sineTable();
+  float x = phase * kSineSize;
+  int i = static_cast<int>(x);
+  float f = x - static_cast<float>(i);
+  return t[i] + (t[i + 1] - t[i]) * f;
+}
+
+// Softens the jumps of square and saw so high notes do not alias into hiss.
+inline float polyBlep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.f;
+  }
+  if (t > 1.f - dt) {
+    t = (t - 1.f) / dt;
+    return t * t + t + t + 1.f;
+  }
+  return 0.f;
+}
+
+inline int toSamples(float seconds) { return std::max(0, static_cast<int>(std::lround(seconds * kSr))); }
+
+inline float onePoleCoef(float hz) { return 1.f - std::exp(-kTwoPi * std::min(hz, kSr * 0.45f) / kSr); }
+
+// Exponential fall that reaches exactly zero at the end: e^(-4u) * (1 - u).
+class Fall {
+ public:
+  Fall() = default;
+  explicit Fall(int len) : len_(std::max(1, len)), step_(std::exp(-4.f / static_cast<float>(len_))) {}
+  float next() {
+    float u = static_cast<float>(n_) / static_cast<float>(len_);
+    float v = u >= 1.f ? 0.f : e_ * (1.f - u);
+    e_ *= step_;
+    ++n_;
+    return v;
+  }
+
+ private:
+  int len_ = 1;
+  float step_ = 1.f;
+  float e_ = 1.f;
+  int n_ = 0;
+};
+
+// Mono render of one tone: held part plus release, nothing after.
+std::vector<float> renderTone(const Tone& t) {
+  const int attack = std::max(toSamples(t.env.attack), 44);  // 1 ms at least: no click on the onset
+  const int decay = std::max(toSamples(t.env.decay), 1);
+  const int hold = std::max(toSamples(t.hold), 1);
+  const int release = std::max(toSamples(t.env.release), 44);
+  std::vector<float> out(static_cast<size_t>(hold + release));
+
+  float freq = t.freq;
+  float slideMul = 1.f;
+  int slideLen = 0;
+  if (t.freqEnd > 0.f && t.freq > 0.f) {
+    slideLen = std::max(1, t.slideTime > 0.f ? toSamples(t.slideTime) : hold);
+    slideMul = std::pow(t.freqEnd / t.freq, 1.f / static_cast<float>(slideLen));
+  }
+  const int arpLen = t.arp.empty() ? 0 : std::max(1, toSamples(t.arpStep));
+  int arpIndex = -1;
+  float arpMul = 1.f;
+  const float vibDepth = std::pow(2.f, t.vibratoSemis / 12.f) - 1.f;
+  const float vibInc = t.vibratoHz / kSr;
+
+  const bool sweep = t.lowpassHz > 0.f && t.lowpassEndHz > 0.f;
+  const float sweepRatio = sweep ? t.lowpassEndHz / t.lowpassHz : 1.f;
+  float lpA = t.lowpassHz > 0.f ? onePoleCoef(t.lowpassHz) : 1.f;
+  const float hpA = t.highpassHz > 0.f ? onePoleCoef(t.highpassHz) : 0.f;
+  float lp1 = 0.f, lp2 = 0.f, hpLow = 0.f;
+
+  std::uint32_t rng = t.seed ? t.seed : 1u;
+  float noise = 0.f;
+  float phase = 0.f, vibPhase = 0.f;
+
+  Fall decayFall(decay), releaseFall(release);
+  float level = 0.f, releaseFrom = 0.f;
+  const int total = hold + release;
+  for (int n = 0; n < total; ++n) {
+    // envelope
+    if (n < hold) {
+      if (n < attack) {
+        level = static_cast<float>(n) / static_cast<float>(attack);
+      } else {
+        level = t.env.sustain + (1.f - t.env.sustain) * decayFall.next();
+      }
+      releaseFrom = level;
+    } else {
+      level = releaseFrom * releaseFall.next();
+    }
+
+    // pitch
+    if (arpLen) {
+      int idx = n / arpLen;
+      const int count = static_cast<int>(t.arp.size());
+      idx = t.arpLoop ? idx % count : std::min(idx, count - 1);
+      if (idx != arpIndex) {
+        arpIndex = idx;
+        arpMul = std::pow(2.f, static_cast<float>(t.arp[static_cast<size_t>(idx)]) / 12.f);
+      }
+    }
+    float f = freq * arpMul;
+    if (vibInc > 0.f) {
+      f *= 1.f + vibDepth * sineAt(vibPhase);
+      vibPhase += vibInc;
+      if (vibPhase >= 1.f) vibPhase -= 1.f;
+    }
+    if (n < slideLen) freq *= slideMul;
+    const float dt = std::min(f / kSr, 0.49f);
+
+    // oscillator
+    float x;
+    switch (t.wave) {
+      case Wave::Sine: x = sineAt(phase); break;
+      case Wave::Square: {
+        x = phase < t.duty ? 1.f : -1.f;
+        x += polyBlep(phase, dt);
+        float p2 = phase + 1.f - t.duty;
+        if (p2 >= 1.f) p2 -= 1.f;
+        x -= polyBlep(p2, dt);
+        break;
+      }
+      case Wave::Triangle: x = 4.f * std::fabs(phase - 0.5f) - 1.f; break;
+      case Wave::Saw: x = 2.f * phase - 1.f - polyBlep(phase, dt); break;
+      case Wave::Noise:
+      default: {
+        bool fresh = f <= 0.f || phase + dt >= 1.f;
+        if (fresh) {
+          rng ^= rng << 13;
+          rng ^= rng >> 17;
+          rng ^= rng << 5;
+          noise = static_cast<float>(rng) * (2.f / 4294967296.f) - 1.f;
+        }
+        x = noise;
+        break;
+      }
+    }
+    phase += dt;
+    if (phase >= 1.f) phase -= 1.f;
+
+    // filters
+    if (t.highpassHz > 0.f) {
+      hpLow += hpA * (x - hpLow);
+      x -= hpLow;
+    }
+    if (t.lowpassHz > 0.f) {
+      if (sweep && (n & 31) == 0) {
+        float u = static_cast<float>(n) / static_cast<float>(total);
+        lpA = onePoleCoef(t.lowpassHz * std::pow(sweepRatio, u));
+      }
+      lp1 += lpA * (x - lp1);
+      lp2 += lpA * (lp1 - lp2);
+      x = lp2;
+    }
+    out[static_cast<size_t>(n)] = x * level * t.gain;
+  }
+  return out;
+}
+
+struct Stereo {
+  std::vector<float> l, r;
+  explicit Stereo(size_t n) : l(n, 0.f), r(n, 0.f) {}
+};
+
+inline void panGains(float pan, float gain, float& gl, float& gr) {
+  float a = (std::clamp(pan, -1.f, 1.f) + 1.f) * (kTwoPi / 8.f);
+  gl = std::cos(a) * gain * 1.41421356f;
+  gr = std::sin(a) * gain * 1.41421356f;
+}
+
+// Adds src at offset; with wrap the buffer is a circle (music loops).
+void mixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offset, float gain, bool wrap) {
+  const size_t n = dst.size();
+  if (n == 0 || gain == 0.f) return;
+  size_t i = 0;
+  while (i < src.size()) {
+    size_t pos = offset + i;
+    if (pos >= n) {
+      if (!wrap) return;
+      pos %= n;
+    }
+    size_t run = std::min(src.size() - i, n - pos);
+    float* d = dst.data() + pos;
+    const float* s = src.data() + i;
+    for (size_t k = 0; k < run; ++k) d[k] += s[k] * gain;
+    i += run;
+  }
+}
+
+void mixStereo(Stereo& dst, const std::vector<float>& src, size_t offset, float gain, float pan, bool wrap) {
+  float gl, gr;
+  panGains(pan, gain, gl, gr);
+  mixInto(dst.l, src, offset, gl, wrap);
+  mixInto(dst.r, src, offset, gr, wrap);
+}
+
+// Delayed copies of send, each tap on alternating sides.
+void addEcho(Stereo& dst, const std::vector<float>& send, const Echo& echo, bool wrap) {
+  const size_t d = static_cast<size_t>(toSamples(echo.delay));
+  if (echo.taps <= 0 || d == 0) return;
+  float g = 1.f;
+  for (int k = 1; k <= echo.taps; ++k) {
+    g *= echo.feedback;
+    bool leftFirst = (k % 2) == 1;
+    mixInto(dst.l, send, d * static_cast<size_t>(k), g * (leftFirst ? 1.f : 0.35f), wrap);
+    mixInto(dst.r, send, d * static_cast<size_t>(k), g * (leftFirst ? 0.35f : 1.f), wrap);
+  }
+}
+
+// Scales to the wanted peak, so nothing ever clips and loud layers never distort.
+std::vector<std::int16_t> toPcm(const Stereo& s, float level) {
+  float peak = 0.f;
+  for (size_t i = 0; i < s.l.size(); ++i) peak = std::max({peak, std::fabs(s.l[i]), std::fabs(s.r[i])});
+  std::vector<std::int16_t> pcm(s.l.size() * 2);
+  if (peak < 1e-9f) return pcm;
+  const float scale = std::clamp(level, 0.f, 0.98f) * 32767.f / peak;
+  for (size_t i = 0; i < s.l.size(); ++i) {
+    pcm[2 * i] = static_cast<std::int16_t>(std::clamp(std::lrint(s.l[i] * scale), -32767L, 32767L));
+    pcm[2 * i + 1] = static_cast<std::int16_t>(std::clamp(std::lrint(s.r[i] * scale), -32767L, 32767L));
+  }
+  return pcm;
+}
+
+// A hit is a few layers placed at their start offsets.
+std::vector<float> renderLayers(const std::vector<Tone>& layers) {
+  std::vector<float> out;
+  for (const Tone& t : layers) {
+    std::vector<float> one = renderTone(t);
+    size_t at = static_cast<size_t>(toSamples(t.start));
+    if (out.size() < at + one.size()) out.resize(at + one.size(), 0.f);
+    for (size_t i = 0; i < one.size(); ++i) out[at + i] += one[i];
+  }
+  return out;
+}
+
+Tone drumLayer(Wave w, float freq, float freqEnd, float slide, Adsr env, float gain, float lp, float hp,
+               float start = 0.f) {
+  Tone t;
+  t.wave = w;
+  t.freq = freq;
+  t.freqEnd = freqEnd;
+  t.slideTime = slide;
+  t.env = env;
+  t.hold = env.attack + env.decay;
+  t.gain = gain;
+  t.lowpassHz = lp;
+  t.highpassHz = hp;
+  t.start = start;
+  t.seed = static_cast<std::uint32_t>(freq * 7.f + start * 1e5f + gain * 1e3f) | 1u;
+  return t;
+}
+
+const std::vector<Tone>& drum(char c) {
+  static const std::unordered_map<char, std::vector<Tone>> kit = {
+      {'k', {drumLayer(Wave::Sine, 170.f, 45.f, 0.07f, {0.001f, 0.30f, 0.f, 0.02f}, 1.f, 0.f, 0.f),
+             drumLayer(Wave::Noise, 0.f, 0.f, 0.f, {0.001f, 0.012f, 0.f, 0.004f}, 0.35f, 3500.f, 0.f)}},
+      {'s', {drumLayer(Wave::Noise, 0.f, 0.f, 0.f, {0.001f, 0.16f, 0.f, 0.04f}, 0.6f, 8000.f, 900.f),
+             drumLayer(Wave::Triangle, 210.f, 150.f, 0.05f, {0.001f, 0.08f, 0.f, 0.02f}, 0.6f, 0.f, 0.f)}},
+      {'h', {drumLayer(Wave::Noise, 0.f, 0.f, 0.f, {0.001f, 0.035f, 0.f, 0.01f}, 0.32f, 0.f, 7000.f)}},
+      {'o', {drumLayer(Wave::Noise, 0.f, 0.f, 0.f, {0.002f, 0.22f, 0.f, 0.05f}, 0.28f, 0.f, 6000.f)}},
+      {'c', {drumLayer(Wave::Noise, 0.f, 0.f, 0.f, {0.001f, 0.012f, 0.f, 0.004f}, 0.5f, 3000.f, 900.f),
+             drumLayer(Wave::Noise, 0.f, 0.f, 0.f, {0.001f, 0.012f, 0.f, 0.004f}, 0.5f, 3000.f, 900.f, 0.011f),
+             drumLayer(Wave::Noise, 0.f, 0.f, 0.f, {0.001f, 0.15f, 0.f, 0.04f}, 0.6f, 3000.f, 900.f, 0.022f)}},
+      {'t', {drumLayer(Wave::Sine, 1900.f, 0.f, 0.f, {0.0005f, 0.03f, 0.f, 0.01f}, 0.5f, 0.f, 0.f),
+             drumLayer(Wave::Triangle, 950.f, 0.f, 0.f, {0.0005f, 0.02f, 0.f, 0.01f}, 0.3f, 0.f, 0.f)}},
+  };
+  auto it = kit.find(c);
+  if (it == kit.end()) throw std::invalid_argument(std::string("unknown drum '") + c + "'");
+  return it->second;
+}
+
+std::vector<std::string> tokens(const std::string& pattern) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < pattern.size()) {
+    while (i < pattern.size() && std::isspace(static_cast<unsigned char>(pattern[i]))) ++i;
+    size_t j = i;
+    while (j < pattern.size() && !std::isspace(static_cast<unsigned char>(pattern[j]))) ++j;
+    if (j > i) {
+      std::string tok = pattern.substr(i, j - i);
+      if (tok != "|") out.push_back(std::move(tok));
+    }
+    i = j;
+  }
+  return out;
+}
+
+// One step's sound: every '+'-joined part, drums and notes alike.
+std::vector<float> renderStep(const Voice& v, const std::string& body, float holdSeconds) {
+  std::vector<float> sum;
+  size_t i = 0;
+  while (i <= body.size()) {
+    size_t j = body.find('+', i);
+    if (j == std::string::npos) j = body.size();
+    std::string part = body.substr(i, j - i);
+    i = j + 1;
+    if (part.empty()) continue;
+    std::vector<float> one;
+    if (part.size() == 1 && std::islower(static_cast<unsigned char>(part[0]))) {
+      one = renderLayers(drum(part[0]));
+    } else {
+      const float hz = noteHz(part);
+      std::vector<Tone> layers = v.instrument;
+      for (Tone& t : layers) {
+        t.freq *= hz;
+        if (t.freqEnd > 0.f) t.freqEnd *= hz;
+        t.hold = holdSeconds;
+      }
+      one = renderLayers(layers);
+    }
+    if (sum.size() < one.size()) sum.resize(one.size(), 0.f);
+    for (size_t k = 0; k < one.size(); ++k) sum[k] += one[k];
+  }
+  return sum;
+}
+
+}  // namespace
+
+int samplesPerBeat(double bpm) {
+  if (!(bpm > 0.0)) throw std::invalid_argument("tempo must be positive");
+  return static_cast<int>(std::lround(kSampleRate * 60.0 / bpm));
+}
+
+float noteHz(const std::string& name) {
+  static constexpr int kBase[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw std::invalid_argument("bad note '" + name + "'");
+  int semi = kBase[name[0] - 'A'];
+  size_t i = 1;
+  if (name[i] == '#') { ++semi; ++i; }
+  else if (name[i] == 'b') { --semi; ++i; }
+  if (i >= name.size() || i + 1 < name.size() || !std::isdigit(static_cast<unsigned char>(name[i])))
+    throw std::invalid_argument("bad note '" + name + "'");
+  int midi = 12 * (name[i] - '0' + 1) + semi;
+  return 440.f * std::pow(2.f, static_cast<float>(midi - 69) / 12.f);
+}
+
+std::vector<std::int16_t> renderEffect(const Effect& effect) {
+  size_t len = 0;
+  std::vector<std::vector<float>> rendered;
+  for (const Tone& t : effect.layers) {
+    rendered.push_back(renderTone(t));
+    len = std::max(len, static_cast<size_t>(toSamples(t.start)) + rendered.back().size());
+  }
+  if (effect.echo.taps > 0) len += static_cast<size_t>(toSamples(effect.echo.delay)) * static_cast<size_t>(effect.echo.taps);
+  Stereo mix(len);
+  std::vector<float> send(len, 0.f);
+  for (size_t i = 0; i < rendered.size(); ++i) {
+    const Tone& t = effect.layers[i];
+    size_t at = static_cast<size_t>(toSamples(t.start));
+    mixStereo(mix, rendered[i], at, 1.f, t.pan, false);
+    if (effect.echo.taps > 0) mixInto(send, rendered[i], at, 0.7f, false);
+  }
+  addEcho(mix, send, effect.echo, false);
+  return toPcm(mix, effect.level);
+}
+
+std::vector<std::int16_t> renderSong(const Song& song) {
+  const int spb = samplesPerBeat(song.bpm);
+  const size_t frames = static_cast<size_t>(spb) * static_cast<size_t>(std::max(0, song.beats));
+  Stereo mix(frames);
+  std::vector<float> send(frames, 0.f);
+  for (const Voice& v : song.voices) {
+    const std::vector<std::string> steps = tokens(v.pattern);
+    if (steps.empty() || v.stepsPerBeat <= 0) continue;
+    const long long total = static_cast<long long>(song.beats) * v.stepsPerBeat;
+    const double stepSeconds = 60.0 / song.bpm / v.stepsPerBeat;
+    std::unordered_map<std::string, std::vector<float>> cache;  // a loop repeats few distinct notes
+    auto at = [&](long long i) -> const std::string& { return steps[static_cast<size_t>(i % static_cast<long long>(steps.size()))]; };
+    for (long long i = 0; i < total; ++i) {
+      std::string body = at(i);
+      if (body == "." || body == "-") continue;
+      float velocity = 0.8f;
+      if (body.back() == '^') { velocity = 1.f; body.pop_back(); }
+      else if (body.back() == '_') { velocity = 0.45f; body.pop_back(); }
+      long long j = i + 1;
+      while (j < i + total && at(j) == "-") ++j;
+      const long long held = j - i;
+      const std::string key = body + "/" + std::to_string(held);
+      auto it = cache.find(key);
+      if (it == cache.end())
+        it = cache.emplace(key, renderStep(v, body, static_cast<float>(held * stepSeconds * v.gate))).first;
+      const size_t offset = static_cast<size_t>(i * spb / v.stepsPerBeat);
+      mixStereo(mix, it->second, offset, v.gain * velocity, v.pan, true);
+      if (v.echoSend > 0.f) mixInto(send, it->second, offset, v.gain * velocity * v.echoSend, true);
+    }
+  }
+  addEcho(mix, send, song.echo, true);
+  return toPcm(mix, song.level);
+}
+
+}  // namespace sound
