@@ -223,7 +223,7 @@ RequestId CurlHttpClient::get(const std::string& url, HttpCallback callback) {
   RequestId id = nextId_++;
   callbacks_.emplace(id, std::move(callback));
   if (!isHttpAddress(url)) {
-    worker_->finish(id, failure("address scheme not allowed (http and https only)"));
+    worker_->finish(id, failure("not an http or https address"));
     return id;
   }
   {
