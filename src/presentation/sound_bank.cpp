@@ -241,5 +241,217 @@ Effect start() {  // a punch, a whoosh up and a bright hit: let's go
   return {.layers = l, .echo = {.delay = 0.1f, .feedback = 0.3f, .taps = 2}, .level = 0.7f};
 }
 
+// ---- music: note patterns -----------------------------------------------------
+
+// Instruments: layer frequencies are ratios to the played note.
+std::vector<Tone> squareLead(float duty, float lowpass) {
+  return {{.wave = W::Square, .duty = duty, .freq = 1.f, .env = {0.004f, 0.12f, 0.55f, 0.08f}, .lowpassHz = lowpass}};
+}
+std::vector<Tone> sawLead(float lowpass) {
+  return {{.wave = W::Saw, .freq = 1.f, .vibratoHz = 5.f, .vibratoSemis = 0.08f, .env = {0.01f, 0.15f, 0.6f, 0.1f}, .lowpassHz = lowpass},
+          {.wave = W::Saw, .freq = 1.005f, .env = {0.01f, 0.15f, 0.6f, 0.1f}, .gain = 0.5f, .lowpassHz = lowpass}};
+}
+std::vector<Tone> bass(Wave wave, float lowpass) {
+  return {{.wave = wave, .freq = 1.f, .env = {0.004f, 0.15f, 0.5f, 0.05f}, .lowpassHz = lowpass},
+          {.wave = W::Sine, .freq = 1.f, .env = {0.004f, 0.2f, 0.7f, 0.05f}, .gain = 0.7f}};
+}
+std::vector<Tone> pad(float lowpass) {
+  return {{.wave = W::Saw, .freq = 1.f, .env = {0.08f, 0.3f, 0.7f, 0.3f}, .gain = 0.5f, .lowpassHz = lowpass},
+          {.wave = W::Saw, .freq = 1.007f, .env = {0.08f, 0.3f, 0.7f, 0.3f}, .gain = 0.5f, .lowpassHz = lowpass}};
+}
+std::vector<Tone> pluck(Wave wave, float decay, float lowpass) {
+  return {{.wave = wave, .duty = 0.5f, .freq = 1.f, .env = {0.002f, decay, 0.f, 0.05f}, .lowpassHz = lowpass}};
+}
+std::vector<Tone> bell(float ring) {
+  return {{.wave = W::Sine, .freq = 1.f, .env = {0.001f, ring, 0.f, 0.1f}},
+          {.wave = W::Sine, .freq = 2.76f, .env = {0.001f, ring * 0.35f, 0.f, 0.05f}, .gain = 0.25f},
+          {.wave = W::Sine, .freq = 5.4f, .env = {0.001f, ring * 0.15f, 0.f, 0.03f}, .gain = 0.1f}};
+}
+
+std::string rep(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s + " ";
+  return out;
+}
+
+Voice drums(const std::string& pattern, float gain = 1.f) { return {.pattern = pattern, .stepsPerBeat = 4, .gain = gain}; }
+
+double echoBeats(double bpm, double beats) { return beats * 60.0 / bpm; }
+
+Song mainBgm() {  // relaxed, bouncy gym groove in C: C Am F G
+  const double bpm = 110;
+  return {.bpm = bpm, .beats = 32, .voices = {
+      drums("k . h_ . s . h_ k . k h_ . s . h_ h_"),
+      {.instrument = bass(W::Saw, 700.f), .pattern = "C2 . C3 . G2 . C3 G2 A1 . A2 . E2 . A2 E2 F1 . F2 . C2 . F2 C2 G1 . G2 . D2 . G2 B1",
+       .stepsPerBeat = 2, .gate = 0.7f, .gain = 0.8f},
+      {.instrument = pluck(W::Square, 0.12f, 2500.f), .pattern = ". E4+G4+C5 . E4+G4+C5 . E4+G4+C5 . E4+G4+C5 . E4+A4+C5 . E4+A4+C5 . E4+A4+C5 . E4+A4+C5 "
+                                                            ". F4+A4+C5 . F4+A4+C5 . F4+A4+C5 . F4+A4+C5 . D4+G4+B4 . D4+G4+B4 . D4+G4+B4 . D4+G4+B4",
+       .stepsPerBeat = 2, .gain = 0.22f, .pan = -0.3f},
+      {.instrument = squareLead(0.25f, 4000.f),
+       .pattern = "E5 - G5 - A5 G5 E5 - | C5 - D5 E5 - - . . | A4 - C5 - F5 - E5 D5 | D5 - - - B4 - . . | "
+                  "E5 - G5 - C6 - B5 G5 | A5 - G5 E5 - - C5 D5 | E5 - F5 E5 D5 - C5 A4 | B4 - D5 - G4 - . .",
+       .stepsPerBeat = 2, .gate = 0.85f, .gain = 0.35f, .pan = 0.2f, .echoSend = 0.5f},
+  }, .echo = {.delay = static_cast<float>(echoBeats(bpm, 0.75)), .feedback = 0.35f, .taps = 2}};
+}
+
+std::string ostinato(const std::string& low, const std::string& high) {
+  const std::string& L = low;
+  const std::string& H = high;
+  return L + " " + L + " " + H + " " + L + " " + L + " " + L + " " + H + " " + L + " " + L + " " + L + " " + H + " " + L + " " + L + " " + H +
+         " " + L + " " + H + " ";
+}
+
+Song fightBgm() {  // tense and driving: A minor over a sixteenth ostinato, E major at the turn
+  const double bpm = 140;
+  return {.bpm = bpm, .beats = 32, .voices = {
+      drums("k h_ h k^ s h_ h h_ k h_ k h_ s h_ h o_"),
+      {.instrument = bass(W::Saw, 900.f),
+       .pattern = ostinato("A1", "A2") + ostinato("A1", "A2") + ostinato("F1", "F2") + ostinato("G1", "G2") + ostinato("A1", "A2") +
+                  ostinato("A1", "A2") + ostinato("Bb1", "Bb2") + ostinato("E1", "E2"),
+       .stepsPerBeat = 4, .gate = 0.6f, .gain = 0.7f},
+      {.instrument = pad(1400.f), .pattern = "A3+C4+E4 - - - - - - - F3+A3+C4 - - - G3+B3+D4 - - - A3+C4+E4 - - - - - - - Bb3+D4+F4 - - - "
+                                             "G#3+B3+E4 - - -",
+       .stepsPerBeat = 1, .gate = 0.95f, .gain = 0.3f},
+      {.instrument = squareLead(0.5f, 3000.f),
+       .pattern = "A4 - - C5 B4 - A4 - | E5 - - - D5 C5 B4 - | C5 - - A4 F4 - A4 C5 | D5 - - B4 G4 - - - | "
+                  "A4 - - C5 E5 - A5 - | G5 - E5 - D5 - C5 - | D5 - - F5 D5 - Bb4 - | G#4 - B4 - E5 - - -",
+       .stepsPerBeat = 2, .gate = 0.8f, .gain = 0.32f, .pan = 0.15f, .echoSend = 0.3f},
+  }, .echo = {.delay = static_cast<float>(echoBeats(bpm, 0.5)), .feedback = 0.3f, .taps = 2}};
+}
+
+Song dumbbellBgm() {  // the clock is ticking: D minor in 3-3-2 stabs over pulsing octaves
+  const double bpm = 150;
+  auto stabs = [](const std::string& c) { return c + " . . " + c + " . . " + c + " . " + c + " . . " + c + " . . " + c + " . "; };
+  const std::string dm = "D4+F4+A4", bb = "D4+F4+Bb4", c = "E4+G4+C5";
+  return {.bpm = bpm, .beats = 32, .voices = {
+      {.pattern = "t^ t_ t t_ t^ t_ t t_", .stepsPerBeat = 2, .gain = 0.5f, .pan = 0.35f},
+      drums("k . . k s . . . k . k . s . . k"),
+      {.instrument = bass(W::Square, 800.f), .pattern = rep("D2 D3", 8) + rep("Bb1 Bb2", 4) + rep("C2 C3", 4), .stepsPerBeat = 2,
+       .gate = 0.5f, .gain = 0.6f},
+      {.instrument = pluck(W::Saw, 0.09f, 3000.f), .pattern = stabs(dm) + stabs(dm) + stabs(bb) + stabs(c), .stepsPerBeat = 4,
+       .gain = 0.25f, .pan = -0.25f},
+      {.instrument = squareLead(0.25f, 4500.f),
+       .pattern = ". . . . . . . . . . . . . . . . | . . . . . . . . . . . . . . . . | "
+                  ". . . . . . . . . . . . . . . . | . . . . . . . . . . . . . . . . | "
+                  "D5 . D5 . F5 . D5 . A5 . G5 . F5 . E5 . | D5 . D5 . F5 . D5 . A5 . G5 . F5 . A5 . | "
+                  "D5 . D5 . F5 . D5 . Bb5 . A5 . G5 . F5 . | E5 . E5 . G5 . E5 . C6 . Bb5 . A5 . G5 .",
+       .stepsPerBeat = 4, .gate = 0.9f, .gain = 0.3f, .pan = 0.1f, .echoSend = 0.3f},
+  }, .echo = {.delay = static_cast<float>(echoBeats(bpm, 0.75)), .feedback = 0.3f, .taps = 2}};
+}
+
+Song feverBgm() {  // fast and bright: E major on the floor with a sparkling arpeggio
+  const double bpm = 175;
+  auto arp = [](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+    return rep(a + " " + b + " " + c + " " + d, 4);
+  };
+  const std::string e = arp("E5", "G#5", "B5", "E6"), b = arp("D#5", "F#5", "B5", "D#6"), cs = arp("C#5", "E5", "G#5", "C#6"),
+                    a = arp("C#5", "E5", "A5", "C#6");
+  return {.bpm = bpm, .beats = 32, .voices = {
+      drums("k . o_ . k+c . o_ . k . o_ . k+c . o_ h_"),
+      {.instrument = bass(W::Saw, 1200.f), .pattern = rep("E2 E3", 4) + rep("B1 B2", 4) + rep("C#2 C#3", 4) + rep("A1 A2", 4) +
+                                                         rep("E2 E3", 4) + rep("B1 B2", 4) + rep("A1 A2", 4) + rep("B1 B2", 4),
+       .stepsPerBeat = 2, .gate = 0.6f, .gain = 0.6f},
+      {.instrument = pluck(W::Square, 0.1f, 7000.f), .pattern = e + b + cs + a + e + b + a + b, .stepsPerBeat = 4, .gain = 0.18f,
+       .pan = -0.3f, .echoSend = 0.3f},
+      {.instrument = sawLead(5000.f),
+       .pattern = "B5 - - G#5 - - E5 - | F#5 - - D#5 - - B4 - | E5 - G#5 - C#6 - B5 - | A5 - - - C#6 - - - | "
+                  "B5 - - G#5 - - E6 - | D#6 - - B5 - - F#5 - | A5 - C#6 - E6 - C#6 - | B5 - - - D#6 - - -",
+       .stepsPerBeat = 2, .gate = 0.85f, .gain = 0.3f, .pan = 0.2f, .echoSend = 0.2f},
+  }, .echo = {.delay = static_cast<float>(echoBeats(bpm, 0.75)), .feedback = 0.35f, .taps = 2}};
+}
+
+Song goldBgm() {  // sparkly: bells and glints in G with echoes bouncing side to side
+  const double bpm = 126;
+  const std::string g = rep("G5 B5 D6 B5", 4), em = rep("E5 G5 B5 G5", 4), c = rep("E5 G5 C6 G5", 4), d = rep("F#5 A5 D6 A5", 4);
+  return {.bpm = bpm, .beats = 32, .voices = {
+      drums("k . h_ h_ c_ . h_ . k . h_ k c_ . h_ h_", 0.8f),
+      {.instrument = bass(W::Triangle, 0.f), .pattern = "G2 . G2 D3 . G2 . D3 E2 . E2 B2 . E2 . B2 C2 . C2 G2 . C2 . G2 D2 . D2 A2 . D2 . A2",
+       .stepsPerBeat = 2, .gate = 0.6f, .gain = 0.7f},
+      {.instrument = bell(0.25f), .pattern = g + em + c + d, .stepsPerBeat = 4, .gain = 0.2f, .pan = 0.3f, .echoSend = 0.5f},
+      {.instrument = bell(0.8f),
+       .pattern = "D6 - B5 - G5 - B5 D6 | E6 - - - B5 - - - | E6 - D6 C6 - - G5 - | A5 - - - F#5 - - - | "
+                  "G6 - D6 - B5 - D6 G6 | E6 - - - G6 - - - | E6 - G6 E6 - - C6 - | D6 - - - F#6 - - -",
+       .stepsPerBeat = 2, .gain = 0.45f, .pan = -0.2f, .echoSend = 0.6f},
+      {.instrument = pad(1200.f), .pattern = "G3+B3+D4 - - - E3+G3+B3 - - - C4+E4+G4 - - - D4+F#4+A4 - - -", .stepsPerBeat = 1,
+       .gate = 0.95f, .gain = 0.15f},
+  }, .echo = {.delay = static_cast<float>(echoBeats(bpm, 0.75)), .feedback = 0.45f, .taps = 3}};
+}
+
+Song titleBgm() {  // warm and inviting: F major, a singing tune over gentle arpeggios
+  const double bpm = 104;
+  const std::string f = rep("F4 A4 C5 A4", 4), dm = rep("D4 F4 A4 F4", 4), bb = rep("D4 F4 Bb4 F4", 4), c = rep("E4 G4 C5 G4", 4);
+  return {.bpm = bpm, .beats = 32, .voices = {
+      drums("k . . . s_ . . h_ k . k . s_ . . h_", 0.8f),
+      {.instrument = bass(W::Triangle, 0.f), .pattern = "F2 - . F2 C3 - . C3 D2 - . D2 A2 - . A2 Bb1 - . Bb1 F2 - . F2 C2 - . C2 G2 - . G2",
+       .stepsPerBeat = 2, .gate = 0.8f, .gain = 0.8f},
+      {.instrument = pluck(W::Triangle, 0.3f, 0.f), .pattern = f + dm + bb + c, .stepsPerBeat = 4, .gain = 0.3f, .pan = -0.3f},
+      {.instrument = squareLead(0.5f, 2800.f),
+       .pattern = "C5 - F5 - A5 - G5 F5 | A5 - - - F5 - D5 - | D5 - F5 - Bb5 - A5 G5 | G5 - - - E5 - C5 - | "
+                  "C5 - F5 - A5 - C6 - | D6 - C6 - A5 - F5 - | G5 - Bb5 - A5 - G5 - | G5 - - - E5 - C5 -",
+       .stepsPerBeat = 2, .gate = 0.9f, .gain = 0.35f, .pan = 0.2f, .echoSend = 0.4f},
+  }, .echo = {.delay = static_cast<float>(echoBeats(bpm, 0.75)), .feedback = 0.35f, .taps = 2}};
+}
+
+// ---- the table -----------------------------------------------------------------
+
+struct Entry {
+  const char* name;
+  std::function<Effect()> effect;  // exactly one of the two is set
+  std::function<Song()> song;
+};
+
+const std::vector<Entry>& table() {
+  static const std::vector<Entry> entries = {
+      {"PanelOnEfx", panelOn, nullptr},         {"SelectEfx", select, nullptr},
+      {"UpgradeEfx", upgrade, nullptr},         {"BtnNo01Efx", refusal, nullptr},
+      {"BuffApply", buffApply, nullptr},        {"TurnOff", turnOff, nullptr},
+      {"PurchaseItem", purchaseItem, nullptr},  {"PurchaseGold", purchaseGold, nullptr},
+      {"Coin01Efx", coin, nullptr},             {"ExpEfx", exp, nullptr},
+      {"RefineSuccess", refineSuccess, nullptr}, {"RefineFail", refineFail, nullptr},
+      {"GachaRoll", gachaRoll, nullptr},        {"GachaResult", gachaResult, nullptr},
+      {"CheckBox", checkBox, nullptr},          {"Message", message, nullptr},
+      {"LevelUp", levelUp, nullptr},            {"ChallengeSuccess", challengeSuccess, nullptr},
+      {"ChallengeFail", challengeFail, nullptr}, {"StartEfx", start, nullptr},
+      {"MainBGM", nullptr, mainBgm},            {"FightChallengeBGM", nullptr, fightBgm},
+      {"DumbbellChallengeBGM", nullptr, dumbbellBgm}, {"FeverBGM", nullptr, feverBgm},
+      {"GoldModeBGM", nullptr, goldBgm},        {"TitleBGM", nullptr, titleBgm},
+  };
+  return entries;
+}
+
 }  // namespace
+
+const std::vector<std::string>& clipNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const Entry& e : table()) out.emplace_back(e.name);
+    return out;
+  }();
+  return names;
+}
+
+Clip synthesize(const std::string& name) {
+  for (const Entry& e : table()) {
+    if (name != e.name) continue;
+    Clip clip{.name = name, .music = static_cast<bool>(e.song)};
+    if (e.song) {
+      const Song song = e.song();
+      clip.pcm = renderSong(song);
+      clip.beats = song.beats;
+      clip.samplesPerBeat = samplesPerBeat(song.bpm);
+    } else {
+      clip.pcm = renderEffect(e.effect());
+    }
+    return clip;
+  }
+  throw std::out_of_range("no sound clip named '" + name + "'");
+}
+
+std::vector<Clip> synthesizeAll() {
+  std::vector<Clip> all;
+  all.reserve(clipNames().size());
+  for (const std::string& name : clipNames()) all.push_back(synthesize(name));
+  return all;
+}
+
 }  // namespace sound

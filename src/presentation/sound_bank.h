@@ -8,9 +8,9 @@
 namespace sound {
 
 struct Clip {
-  std::string name;
+  std::string name = {};
   bool music = false;              // music loops are played looping on the music source
-  std::vector<std::int16_t> pcm;   // interleaved stereo, 44.1 kHz
+  std::vector<std::int16_t> pcm = {};// interleaved stereo, 44.1 kHz
   int beats = 0;                   // music: the loop is exactly beats x samplesPerBeat frames
   int samplesPerBeat = 0;
 };

@@ -49,35 +49,47 @@ inline int toSamples(float seconds) { return std::max(0, static_cast<int>(std::l
 
 inline float onePoleCoef(float hz) { return 1.f - std::exp(-kTwoPi * std::min(hz, kSr * 0.45f) / kSr); }
 
-// Exponential fall that reaches exactly zero at the end: e^(-4u) * (1 - u).
-class Fall {
- public:
-  Fall() = default;
-  explicit Fall(int len) : len_(std::max(1, len)), step_(std::exp(-4.f / static_cast<float>(len_))) {}
-  float next() {
-    float u = static_cast<float>(n_) / static_cast<float>(len_);
-    float v = u >= 1.f ? 0.f : e_ * (1.f - u);
-    e_ *= step_;
-    ++n_;
-    return v;
+// Writes an exponential fall from floor + from down to floor over n samples
+// that lands exactly on floor: floor + from * e^(-4u) * (1 - u).
+void writeFall(float* out, int n, float from, float floor) {
+  const float step = std::exp(-4.f / static_cast<float>(n));
+  const float du = 1.f / static_cast<float>(n);
+  float e = from, u = 0.f;
+  for (int i = 0; i < n; ++i) {
+    out[i] = floor + e * (1.f - u);
+    e *= step;
+    u += du;
   }
+}
 
- private:
-  int len_ = 1;
-  float step_ = 1.f;
-  float e_ = 1.f;
-  int n_ = 0;
-};
+// Multiplies buf by the tone's envelope and gain.
+void applyEnvelope(std::vector<float>& buf, const Tone& t, int attack, int decay, int hold, int release) {
+  std::vector<float> env(buf.size());
+  float* out = env.data();
+  const float g = t.gain;
+  const float s = t.env.sustain * g;
+  const int a = std::min(attack, hold);
+  for (int i = 0; i < a; ++i) out[i] = g * static_cast<float>(i) / static_cast<float>(attack);
+  float from = g * static_cast<float>(a) / static_cast<float>(attack);
+  if (a < hold) {
+    // the fall is laid out over the full decay even when the gate cuts it short
+    const int d = std::min(decay, hold - a);
+    std::vector<float> fall(static_cast<size_t>(decay));
+    writeFall(fall.data(), decay, g - s, s);
+    std::copy(fall.begin(), fall.begin() + d, out + a);
+    std::fill(out + a + d, out + hold, s);
+    from = out[hold - 1];
+  }
+  writeFall(out + hold, release, from, 0.f);
+  float* b = buf.data();
+  for (size_t i = 0; i < buf.size(); ++i) b[i] *= out[i];
+}
 
-// Mono render of one tone: held part plus release, nothing after.
-std::vector<float> renderTone(const Tone& t) {
-  const int attack = std::max(toSamples(t.env.attack), 44);  // 1 ms at least: no click on the onset
-  const int decay = std::max(toSamples(t.env.decay), 1);
-  const int hold = std::max(toSamples(t.hold), 1);
-  const int release = std::max(toSamples(t.env.release), 44);
-  std::vector<float> out(static_cast<size_t>(hold + release));
-
-  float freq = t.freq;
+// Adds one oscillator at scale x the tone's pitch (a note of a chord) to buf.
+void addOscillator(std::vector<float>& buf, const Tone& t, float scale, int hold) {
+  constexpr float kInvSr = 1.f / kSr;
+  const int total = static_cast<int>(buf.size());
+  float freq = t.freq * scale;
   float slideMul = 1.f;
   int slideLen = 0;
   if (t.freqEnd > 0.f && t.freq > 0.f) {
@@ -85,64 +97,41 @@ std::vector<float> renderTone(const Tone& t) {
     slideMul = std::pow(t.freqEnd / t.freq, 1.f / static_cast<float>(slideLen));
   }
   const int arpLen = t.arp.empty() ? 0 : std::max(1, toSamples(t.arpStep));
-  int arpIndex = -1;
+  const int arpCount = static_cast<int>(t.arp.size());
   float arpMul = 1.f;
   const float vibDepth = std::pow(2.f, t.vibratoSemis / 12.f) - 1.f;
-  const float vibInc = t.vibratoHz / kSr;
-
-  const bool sweep = t.lowpassHz > 0.f && t.lowpassEndHz > 0.f;
-  const float sweepRatio = sweep ? t.lowpassEndHz / t.lowpassHz : 1.f;
-  float lpA = t.lowpassHz > 0.f ? onePoleCoef(t.lowpassHz) : 1.f;
-  const float hpA = t.highpassHz > 0.f ? onePoleCoef(t.highpassHz) : 0.f;
-  float lp1 = 0.f, lp2 = 0.f, hpLow = 0.f;
+  const float vibInc = t.vibratoHz * kInvSr;
+  const bool moving = arpLen > 0 || vibInc > 0.f || slideLen > 0;
+  const float duty = std::clamp(t.duty, 0.01f, 0.99f);
+  const bool white = freq <= 0.f;
 
   std::uint32_t rng = t.seed ? t.seed : 1u;
-  float noise = 0.f;
-  float phase = 0.f, vibPhase = 0.f;
-
-  Fall decayFall(decay), releaseFall(release);
-  float level = 0.f, releaseFrom = 0.f;
-  const int total = hold + release;
+  float noise = 0.f, phase = 0.f, vibPhase = 0.f;
+  float dt = std::min(freq * kInvSr, 0.49f);
+  float* out = buf.data();
   for (int n = 0; n < total; ++n) {
-    // envelope
-    if (n < hold) {
-      if (n < attack) {
-        level = static_cast<float>(n) / static_cast<float>(attack);
-      } else {
-        level = t.env.sustain + (1.f - t.env.sustain) * decayFall.next();
+    if (moving) {
+      if (arpLen && n % arpLen == 0) {
+        int idx = n / arpLen;
+        idx = t.arpLoop ? idx % arpCount : std::min(idx, arpCount - 1);
+        arpMul = std::exp2(static_cast<float>(t.arp[static_cast<size_t>(idx)]) / 12.f);
       }
-      releaseFrom = level;
-    } else {
-      level = releaseFrom * releaseFall.next();
-    }
-
-    // pitch
-    if (arpLen) {
-      int idx = n / arpLen;
-      const int count = static_cast<int>(t.arp.size());
-      idx = t.arpLoop ? idx % count : std::min(idx, count - 1);
-      if (idx != arpIndex) {
-        arpIndex = idx;
-        arpMul = std::pow(2.f, static_cast<float>(t.arp[static_cast<size_t>(idx)]) / 12.f);
+      float f = freq * arpMul;
+      if (vibInc > 0.f) {
+        f *= 1.f + vibDepth * sineAt(vibPhase);
+        vibPhase += vibInc;
+        if (vibPhase >= 1.f) vibPhase -= 1.f;
       }
+      if (n < slideLen) freq *= slideMul;
+      dt = std::min(f * kInvSr, 0.49f);
     }
-    float f = freq * arpMul;
-    if (vibInc > 0.f) {
-      f *= 1.f + vibDepth * sineAt(vibPhase);
-      vibPhase += vibInc;
-      if (vibPhase >= 1.f) vibPhase -= 1.f;
-    }
-    if (n < slideLen) freq *= slideMul;
-    const float dt = std::min(f / kSr, 0.49f);
-
-    // oscillator
     float x;
     switch (t.wave) {
       case Wave::Sine: x = sineAt(phase); break;
       case Wave::Square: {
-        x = phase < t.duty ? 1.f : -1.f;
+        x = phase < duty ? 1.f : -1.f;
         x += polyBlep(phase, dt);
-        float p2 = phase + 1.f - t.duty;
+        float p2 = phase + 1.f - duty;
         if (p2 >= 1.f) p2 -= 1.f;
         x -= polyBlep(p2, dt);
         break;
@@ -150,9 +139,8 @@ std::vector<float> renderTone(const Tone& t) {
       case Wave::Triangle: x = 4.f * std::fabs(phase - 0.5f) - 1.f; break;
       case Wave::Saw: x = 2.f * phase - 1.f - polyBlep(phase, dt); break;
       case Wave::Noise:
-      default: {
-        bool fresh = f <= 0.f || phase + dt >= 1.f;
-        if (fresh) {
+      default:
+        if (white || phase + dt >= 1.f) {
           rng ^= rng << 13;
           rng ^= rng >> 17;
           rng ^= rng << 5;
@@ -160,28 +148,55 @@ std::vector<float> renderTone(const Tone& t) {
         }
         x = noise;
         break;
-      }
     }
     phase += dt;
     if (phase >= 1.f) phase -= 1.f;
-
-    // filters
-    if (t.highpassHz > 0.f) {
-      hpLow += hpA * (x - hpLow);
-      x -= hpLow;
-    }
-    if (t.lowpassHz > 0.f) {
-      if (sweep && (n & 31) == 0) {
-        float u = static_cast<float>(n) / static_cast<float>(total);
-        lpA = onePoleCoef(t.lowpassHz * std::pow(sweepRatio, u));
-      }
-      lp1 += lpA * (x - lp1);
-      lp2 += lpA * (lp1 - lp2);
-      x = lp2;
-    }
-    out[static_cast<size_t>(n)] = x * level * t.gain;
+    out[n] += x;
   }
-  return out;
+}
+
+void applyFilters(std::vector<float>& buf, const Tone& t) {
+  float* x = buf.data();
+  const int total = static_cast<int>(buf.size());
+  if (t.highpassHz > 0.f) {
+    const float a = onePoleCoef(t.highpassHz);
+    float low = 0.f;
+    for (int n = 0; n < total; ++n) {
+      low += a * (x[n] - low);
+      x[n] -= low;
+    }
+  }
+  if (t.lowpassHz > 0.f) {
+    const bool sweep = t.lowpassEndHz > 0.f;
+    const float ratio = sweep ? t.lowpassEndHz / t.lowpassHz : 1.f;
+    float a = onePoleCoef(t.lowpassHz), b = 1.f - a;
+    float y1 = 0.f, y2 = 0.f;
+    for (int n = 0; n < total; ++n) {
+      if (sweep && (n & 63) == 0) {
+        a = onePoleCoef(t.lowpassHz * std::pow(ratio, static_cast<float>(n) / static_cast<float>(total)));
+        b = 1.f - a;
+      }
+      y1 = b * y1 + a * x[n];
+      y2 = b * y2 + a * y1;
+      x[n] = y2;
+    }
+  }
+}
+
+// Mono render of one tone, played at each of scales x its pitch (one for an
+// effect, the notes of a chord in music): the notes share one filter and one
+// envelope, which is what makes chords cheap. Held part plus release, nothing after.
+std::vector<float> renderTone(const Tone& t, const std::vector<float>& scales = {1.f}) {
+  const int attack = std::max(toSamples(t.env.attack), 44);  // 1 ms at least: no click on the onset
+  const int decay = std::max(toSamples(t.env.decay), 1);
+  // With no sustain the tone is struck or plucked: it rings out whatever the gate.
+  const int hold = std::max(t.env.sustain > 0.f ? toSamples(t.hold) : attack + decay, 1);
+  const int release = std::max(toSamples(t.env.release), 44);
+  std::vector<float> buf(static_cast<size_t>(hold + release), 0.f);
+  for (float scale : scales) addOscillator(buf, t, scale, hold);
+  applyFilters(buf, t);
+  applyEnvelope(buf, t, attack, decay, hold, release);
+  return buf;
 }
 
 struct Stereo {
@@ -193,6 +208,22 @@ inline void panGains(float pan, float gain, float& gl, float& gr) {
   float a = (std::clamp(pan, -1.f, 1.f) + 1.f) * (kTwoPi / 8.f);
   gl = std::cos(a) * gain * 1.41421356f;
   gr = std::sin(a) * gain * 1.41421356f;
+}
+
+// d += s * g, in blocks of eight the compiler turns into vector code.
+void addScaled(float* __restrict d, const float* __restrict s, size_t n, float g) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    d[k] += s[k] * g;
+    d[k + 1] += s[k + 1] * g;
+    d[k + 2] += s[k + 2] * g;
+    d[k + 3] += s[k + 3] * g;
+    d[k + 4] += s[k + 4] * g;
+    d[k + 5] += s[k + 5] * g;
+    d[k + 6] += s[k + 6] * g;
+    d[k + 7] += s[k + 7] * g;
+  }
+  for (; k < n; ++k) d[k] += s[k] * g;
 }
 
 // Adds src at offset; with wrap the buffer is a circle (music loops).
@@ -207,9 +238,7 @@ void mixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offs
       pos %= n;
     }
     size_t run = std::min(src.size() - i, n - pos);
-    float* d = dst.data() + pos;
-    const float* s = src.data() + i;
-    for (size_t k = 0; k < run; ++k) d[k] += s[k] * gain;
+    addScaled(dst.data() + pos, src.data() + i, run, gain);
     i += run;
   }
 }
@@ -234,28 +263,44 @@ void addEcho(Stereo& dst, const std::vector<float>& send, const Echo& echo, bool
   }
 }
 
+float peakOf(const std::vector<float>& v) {
+  float m[8] = {};
+  size_t i = 0;
+  for (; i + 8 <= v.size(); i += 8)
+    for (int k = 0; k < 8; ++k) m[k] = std::max(m[k], std::fabs(v[i + static_cast<size_t>(k)]));
+  for (; i < v.size(); ++i) m[0] = std::max(m[0], std::fabs(v[i]));
+  return *std::max_element(m, m + 8);
+}
+
+inline std::int16_t toSample(float v) {  // v is within full scale already
+  return static_cast<std::int16_t>(v >= 0.f ? v + 0.5f : v - 0.5f);
+}
+
 // Scales to the wanted peak, so nothing ever clips and loud layers never distort.
 std::vector<std::int16_t> toPcm(const Stereo& s, float level) {
-  float peak = 0.f;
-  for (size_t i = 0; i < s.l.size(); ++i) peak = std::max({peak, std::fabs(s.l[i]), std::fabs(s.r[i])});
+  const float peak = std::max(peakOf(s.l), peakOf(s.r));
   std::vector<std::int16_t> pcm(s.l.size() * 2);
   if (peak < 1e-9f) return pcm;
   const float scale = std::clamp(level, 0.f, 0.98f) * 32767.f / peak;
   for (size_t i = 0; i < s.l.size(); ++i) {
-    pcm[2 * i] = static_cast<std::int16_t>(std::clamp(std::lrint(s.l[i] * scale), -32767L, 32767L));
-    pcm[2 * i + 1] = static_cast<std::int16_t>(std::clamp(std::lrint(s.r[i] * scale), -32767L, 32767L));
+    pcm[2 * i] = toSample(s.l[i] * scale);
+    pcm[2 * i + 1] = toSample(s.r[i] * scale);
   }
   return pcm;
 }
 
-// A hit is a few layers placed at their start offsets.
-std::vector<float> renderLayers(const std::vector<Tone>& layers) {
+// A hit is a few layers placed at their start offsets; scales as for renderTone.
+std::vector<float> renderLayers(const std::vector<Tone>& layers, const std::vector<float>& scales = {1.f}) {
   std::vector<float> out;
   for (const Tone& t : layers) {
-    std::vector<float> one = renderTone(t);
-    size_t at = static_cast<size_t>(toSamples(t.start));
+    std::vector<float> one = renderTone(t, scales);
+    const size_t at = static_cast<size_t>(toSamples(t.start));
+    if (out.empty() && at == 0) {
+      out = std::move(one);
+      continue;
+    }
     if (out.size() < at + one.size()) out.resize(at + one.size(), 0.f);
-    for (size_t i = 0; i < one.size(); ++i) out[at + i] += one[i];
+    addScaled(out.data() + at, one.data(), one.size(), 1.f);
   }
   return out;
 }
@@ -315,6 +360,11 @@ std::vector<std::string> tokens(const std::string& pattern) {
 // One step's sound: every '+'-joined part, drums and notes alike.
 std::vector<float> renderStep(const Voice& v, const std::string& body, float holdSeconds) {
   std::vector<float> sum;
+  std::vector<float> notes;
+  auto add = [&sum](const std::vector<float>& one) {
+    if (sum.size() < one.size()) sum.resize(one.size(), 0.f);
+    addScaled(sum.data(), one.data(), one.size(), 1.f);
+  };
   size_t i = 0;
   while (i <= body.size()) {
     size_t j = body.find('+', i);
@@ -322,21 +372,13 @@ std::vector<float> renderStep(const Voice& v, const std::string& body, float hol
     std::string part = body.substr(i, j - i);
     i = j + 1;
     if (part.empty()) continue;
-    std::vector<float> one;
-    if (part.size() == 1 && std::islower(static_cast<unsigned char>(part[0]))) {
-      one = renderLayers(drum(part[0]));
-    } else {
-      const float hz = noteHz(part);
-      std::vector<Tone> layers = v.instrument;
-      for (Tone& t : layers) {
-        t.freq *= hz;
-        if (t.freqEnd > 0.f) t.freqEnd *= hz;
-        t.hold = holdSeconds;
-      }
-      one = renderLayers(layers);
-    }
-    if (sum.size() < one.size()) sum.resize(one.size(), 0.f);
-    for (size_t k = 0; k < one.size(); ++k) sum[k] += one[k];
+    if (part.size() == 1 && std::islower(static_cast<unsigned char>(part[0]))) add(renderLayers(drum(part[0])));
+    else notes.push_back(noteHz(part));
+  }
+  if (!notes.empty()) {
+    std::vector<Tone> layers = v.instrument;
+    for (Tone& t : layers) t.hold = holdSeconds;
+    add(renderLayers(layers, notes));
   }
   return sum;
 }

@@ -14,6 +14,7 @@ enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
 // Times in seconds; sustain is a level 0..1. Decay and release fall along an
 // exponential curve that still lands exactly on zero, so no tone ends in a click.
+// A tone without sustain is struck: it rings through attack and decay whatever its gate.
 struct Adsr {
   float attack = 0.005f;
   float decay = 0.1f;
@@ -29,7 +30,7 @@ struct Tone {
   float freq = 440.f;       // noise: sample-and-hold rate, 0 for white noise
   float freqEnd = 0.f;      // slide target, 0 keeps the pitch
   float slideTime = 0.f;    // seconds the slide takes, 0 = the whole held part
-  std::vector<int> arp;     // semitone steps played one after another
+  std::vector<int> arp = {};  // semitone steps played one after another
   float arpStep = 0.f;      // seconds per arpeggio step
   bool arpLoop = false;     // cycle the steps instead of holding the last
   float vibratoHz = 0.f;
@@ -54,8 +55,8 @@ struct Echo {
 };
 
 struct Effect {
-  std::vector<Tone> layers;
-  Echo echo;
+  std::vector<Tone> layers = {};
+  Echo echo = {};
   float level = 0.8f;  // peak as a share of full scale
 };
 
@@ -66,8 +67,8 @@ struct Effect {
 // A trailing "^" accents a step, "_" plays it softly; "|" marks bars and is skipped.
 // The pattern repeats to fill the loop; a note held over the end wraps to the start.
 struct Voice {
-  std::vector<Tone> instrument;
-  std::string pattern;
+  std::vector<Tone> instrument = {};
+  std::string pattern = {};
   int stepsPerBeat = 4;
   float gate = 0.9f;   // share of the held steps the note sounds before its release
   float gain = 1.f;
@@ -78,8 +79,8 @@ struct Voice {
 struct Song {
   double bpm = 120.0;
   int beats = 32;
-  std::vector<Voice> voices;
-  Echo echo;           // fed by the voices' echo sends, wraps around the loop
+  std::vector<Voice> voices = {};
+  Echo echo = {};      // fed by the voices' echo sends, wraps around the loop
   float level = 0.55f;
 };
 
