@@ -1,0 +1,114 @@
+#include "app/game_app.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "app/asset_paths.h"
+#include "core/app_services.h"
+#include "core/stored_value.h"
+#include "localization/language_manager.h"
+#include "platform/settings_store.h"
+#include "scenes/main_scene.h"
+#if __has_include("scenes/title_scene.h")
+#include "scenes/title_scene.h"
+#define IRONARM_HAVE_TITLE 1
+#else
+#include "scenes/scene_common.h"
+#endif
+
+namespace app {
+
+GameApp::GameApp(Options options) : options_(std::move(options)), game_(options_.seed) {}
+
+GameApp::~GameApp() {
+  // Scenes go before the store they read.
+  game_.onSceneLoaded = nullptr;
+  if (core::hasSaveStore() && &core::saveStore() == store_.get()) {
+    while (!game_.roots().empty()) game_.destroy(game_.roots().back().get());
+    core::setSaveStore(nullptr);
+  }
+}
+
+void GameApp::start() {
+  if (options_.memoryStore) {
+    store_ = std::make_unique<platform::MemoryStore>();
+  } else {
+    std::string path = options_.savePath.empty() ? defaultSavePath() : options_.savePath;
+    store_ = platform::SqliteStore::open(path, saveNotice_);
+    if (!saveNotice_.empty()) std::cerr << "ironarm: " << saveNotice_ << "\n";
+  }
+  core::setSaveStore(store_.get());
+
+  localization::LangTable table;
+  const std::string sheet = assetDir() + "/localization/lang.tsv";
+  if (auto err = table.loadFile(sheet))
+    std::cerr << "ironarm: the text table " << sheet << " could not be read (line " << err->line << ": "
+              << err->message << "); texts stay empty\n";
+  localization::setShippedTable(std::move(table));
+
+  auto& services = core::appServices();
+  services.pendingNotice = saveNotice_;
+  if (!services.version) services.version = [] { return std::string(IRONARM_VERSION); };
+  if (!services.quit) services.quit = [this] { quit_ = true; };
+
+  registerScenes();
+  game_.onSceneLoaded = [this](const std::string&) {
+    if (options_.autoFlush) store_->flush();
+  };
+  game_.loadScene("Title");
+  if (options_.startMain) game_.loadScene("Main");
+}
+
+void GameApp::registerScenes() {
+#ifdef IRONARM_HAVE_TITLE
+  game_.registerScene("Title", [](engine::Game& g) { scenes::buildTitleScene(g); });
+#else
+  game_.registerScene("Title", [](engine::Game& g) {
+    g.createCanvas("Canvas", 0);
+    scenes::addDataCtrl(g);
+    scenes::addLanguageManager(g);
+  });
+#endif
+  const bool testMode = options_.testMode;
+  game_.registerScene("Main", [testMode](engine::Game& g) { scenes::buildMainScene(g, testMode); });
+}
+
+void GameApp::pollServices() {}
+
+void GameApp::stepFrame() {
+  pollServices();
+  game_.step();
+}
+
+void GameApp::advance(double realSeconds) {
+  if (!(realSeconds > 0)) return;
+  frameDebt_ += realSeconds * engine::kFramesPerSecond;
+  int frames = static_cast<int>(std::floor(frameDebt_ + 1e-6));
+  if (frames > kMaxFramesPerAdvance) {
+    frames = kMaxFramesPerAdvance;
+    frameDebt_ = frames;  // a stall is dropped, not caught up
+  }
+  frameDebt_ -= frames;
+  for (int i = 0; i < frames && !quit_; ++i) stepFrame();
+  sinceFlush_ += realSeconds;
+  if (options_.autoFlush && sinceFlush_ >= 1.0) {
+    sinceFlush_ = 0;
+    store_->flush();
+  }
+}
+
+void GameApp::onHidden() {
+  if (store_) store_->checkpoint();
+}
+
+void GameApp::onShown() {}
+
+void GameApp::onQuit() {
+  quit_ = true;
+  if (store_) store_->checkpoint();
+}
+
+bool GameApp::quitRequested() const { return quit_; }
+void GameApp::requestQuit() { quit_ = true; }
+
+}  // namespace app

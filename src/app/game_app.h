@@ -1,0 +1,65 @@
+#pragma once
+// One running game: the engine, the settings store, the platform services and
+// the two scenes. The window front end, the headless runner and the
+// screenshot tool all drive the game through this class.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/game.h"
+
+namespace platform {
+class SettingsStore;
+}
+
+namespace app {
+
+class GameApp {
+ public:
+  explicit GameApp(Options options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Opens the store (setting aside a damaged file), registers the scenes and
+  // loads "Title". With startMain the title's start-up runs and "Main" follows.
+  void start();
+
+  engine::Game& game() { return game_; }
+  platform::SettingsStore& store() { return *store_; }
+  const Options& options() const { return options_; }
+
+  // Logic frames for `realSeconds` of real time, capped so that a stall never
+  // runs away. Also polls the services and flushes the store once a second.
+  void advance(double realSeconds);
+  // One logic frame plus the services, for scripts and tests.
+  void stepFrame();
+
+  // The window was hidden or the app went to the background / comes back.
+  void onHidden();
+  void onShown();
+  // Flushes and checkpoints the store; after this the process may exit.
+  void onQuit();
+  bool quitRequested() const;
+  void requestQuit();
+
+  // A sentence for the player when the save file had to be set aside (empty otherwise).
+  const std::string& saveNotice() const { return saveNotice_; }
+
+ private:
+  void registerScenes();
+  void pollServices();
+
+  Options options_;
+  engine::Game game_;
+  std::unique_ptr<platform::SettingsStore> store_;
+  std::string saveNotice_;
+  double sinceFlush_ = 0;
+  double frameDebt_ = 0;
+  bool quit_ = false;
+};
+
+// Maximum logic frames one advance() runs (a stall never runs away).
+inline constexpr int kMaxFramesPerAdvance = 5;
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// Command-line options of the `ironarm` program, shared by the window, the
+// headless runner, screenshots and the developer tools.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;       // --headless: no window, run --script, print the save
+  std::string scriptPath;      // --script FILE
+  uint64_t seed = 20261223;    // --seed N
+  std::string savePath;        // --save PATH (default: $XDG_DATA_HOME/ironarm/save.db)
+  bool memoryStore = false;    // tests: an in-memory store instead of a file
+  bool testMode = false;       // --test-mode: the main scene's test marker is active
+  bool startMain = false;      // --start-main: go on to "Main" once the title has started
+  bool listWidgets = false;    // --list-widgets: print the current scene's widget names
+  std::string screenshotPath;  // --screenshot OUT.png
+  int windowWidth = 540, windowHeight = 960;  // --window WxH
+  bool fullscreen = false;     // --fullscreen
+  std::string fontPath;        // --font PATH
+  std::string importLangUrl;   // --import-lang URL [OUT]
+  std::string importLangOut;
+  bool help = false;           // --help
+  // The headless runner writes the save only at the end, so a script that
+  // stops on an error leaves it untouched.
+  bool autoFlush = true;
+  // Unrecognised arguments left for the service address flags.
+  std::vector<std::string> rest;
+};
+
+// Parses argv. On a malformed argument returns false with a message in `error`.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string helpText();
+
+// Where the save lives when --save is not given.
+std::string defaultSavePath();
+
+}  // namespace app

@@ -1,0 +1,170 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "app/game_app.h"
+#include "core/save_keys.h"
+#include "engine/input.h"
+
+namespace app {
+
+namespace {
+
+bool toNumber(const std::string& s, double& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+std::string at(int lineNo) { return "line " + std::to_string(lineNo) + ": "; }
+
+}  // namespace
+
+bool parseScript(const std::string& text, Script& out, std::string& error) {
+  out.lines.clear();
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string t; words >> t;) w.push_back(t);
+    if (w.empty()) continue;
+    ScriptLine l{};
+    l.lineNo = lineNo;
+    const std::string& cmd = w[0];
+    auto arity = [&](size_t n, const char* usage) {
+      if (w.size() == n + 1) return true;
+      error = at(lineNo) + "\"" + cmd + "\" takes " + usage;
+      return false;
+    };
+    using Op = ScriptLine::Op;
+    if (cmd == "tap" || cmd == "press" || cmd == "release") {
+      if (!arity(1, "one widget name (see --list-widgets)")) return false;
+      l.op = cmd == "tap" ? Op::Tap : cmd == "press" ? Op::Press : Op::Release;
+      l.name = w[1];
+    } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
+      if (!arity(1, "one key name such as escape, return, space, a or f1")) return false;
+      if (!engine::Input::isKnownKey(w[1])) {
+        error = at(lineNo) + "unknown key \"" + w[1] + "\" (known: escape, return, backspace, space, tab, arrows, a-z, 0-9, f1-f12)";
+        return false;
+      }
+      l.op = cmd == "key" ? Op::Key : cmd == "keydown" ? Op::KeyDown : Op::KeyUp;
+      l.name = w[1];
+    } else if (cmd == "tapat") {
+      if (!arity(2, "X and Y in canvas pixels")) return false;
+      if (!toNumber(w[1], l.number) || !toNumber(w[2], l.number2)) {
+        error = at(lineNo) + "tapat takes two numbers, X and Y in canvas pixels";
+        return false;
+      }
+      l.op = Op::TapAt;
+    } else if (cmd == "wait") {
+      if (!arity(1, "a number of seconds")) return false;
+      if (!toNumber(w[1], l.number) || l.number < 0 || l.number > 1e7) {
+        error = at(lineNo) + "wait takes a number of seconds from 0 up, not \"" + w[1] + "\"";
+        return false;
+      }
+      l.op = Op::Wait;
+    } else if (cmd == "frames") {
+      if (!arity(1, "a whole number of frames")) return false;
+      long long n = -1;
+      auto r = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
+      if (r.ec != std::errc() || r.ptr != w[1].data() + w[1].size() || n < 0 || n > 100000000) {
+        error = at(lineNo) + "frames takes a whole number from 0 up, not \"" + w[1] + "\"";
+        return false;
+      }
+      l.op = Op::Frames;
+      l.number = static_cast<double>(n);
+    } else if (cmd == "set") {
+      if (w.size() < 3) {
+        error = at(lineNo) + "set takes a stored key and a value";
+        return false;
+      }
+      l.op = Op::Set;
+      l.name = w[1];
+      // The value is the rest of the line, so strings may hold spaces.
+      auto pos = raw.find(w[1]) + w[1].size();
+      auto start = raw.find_first_not_of(" \t", pos);
+      auto end = raw.find_last_not_of(" \t\r");
+      l.value = raw.substr(start, end - start + 1);
+    } else {
+      error = at(lineNo) + "unknown command \"" + cmd + "\" (tap, press, release, tapat, key, keydown, keyup, wait, frames, set)";
+      return false;
+    }
+    out.lines.push_back(std::move(l));
+  }
+  return true;
+}
+
+bool runScript(GameApp& app, const Script& script, std::string& error) {
+  engine::Game& g = app.game();
+  auto widget = [&](const ScriptLine& l) -> engine::GameObject* {
+    engine::GameObject* w = g.findWidget(l.name);
+    if (!w) error = at(l.lineNo) + "no active widget named \"" + l.name + "\" in the scene \"" + g.sceneName() +
+                    "\" (--list-widgets prints the names)";
+    return w;
+  };
+  using Op = ScriptLine::Op;
+  for (const ScriptLine& l : script.lines) {
+    if (app.quitRequested()) break;
+    switch (l.op) {
+      // Every input command takes one logic frame, in which it is dispatched.
+      case Op::Tap:
+      case Op::Press:
+      case Op::Release: {
+        engine::GameObject* w = widget(l);
+        if (!w) return false;
+        if (l.op != Op::Release) g.pressWidget(*w);
+        if (l.op != Op::Press) g.releaseWidget(*w);
+        app.stepFrame();
+        break;
+      }
+      case Op::TapAt:
+        g.tapAt({static_cast<float>(l.number), static_cast<float>(l.number2)});
+        app.stepFrame();
+        break;
+      case Op::Key:
+      case Op::KeyDown:
+      case Op::KeyUp:
+        if (l.op != Op::KeyUp) {
+          g.input().queueKey({true, l.name});
+          app.stepFrame();
+        }
+        if (l.op != Op::KeyDown) {
+          g.input().queueKey({false, l.name});
+          app.stepFrame();
+        }
+        break;
+      case Op::Wait: {
+        const auto frames = static_cast<long long>(std::ceil(l.number * engine::kFramesPerSecond - 1e-4));
+        for (long long i = 0; i < frames && !app.quitRequested(); ++i) app.stepFrame();
+        break;
+      }
+      case Op::Frames:
+        for (long long i = 0; i < static_cast<long long>(l.number) && !app.quitRequested(); ++i) app.stepFrame();
+        break;
+      case Op::Set: {
+        if (!app.options().testMode) {
+          error = at(l.lineNo) + "set works only with --test-mode";
+          return false;
+        }
+        const core::SaveKey* k = core::findSaveKey(l.name);
+        if (!k) {
+          error = at(l.lineNo) + "no stored key named \"" + l.name + "\"";
+          return false;
+        }
+        if (!core::setValueFromText(app.store(), *k, l.value)) {
+          error = at(l.lineNo) + "\"" + l.value + "\" is not a value for the key \"" + l.name + "\"";
+          return false;
+        }
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace app

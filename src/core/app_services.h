@@ -1,0 +1,23 @@
+#pragma once
+// What the game's managers may ask of the device, set by the app before the
+// first scene loads. Kept as plain functions so that managers need neither the
+// platform classes nor any I/O, and tests can answer them.
+#include <functional>
+#include <string>
+
+namespace core {
+
+struct AppServices {
+  std::function<void(int width, int height, bool fullscreen)> setScreenMode;
+  std::function<void(bool)> keepAwake;
+  std::function<int()> systemLanguage;  // the game's language index 0..9
+  std::function<std::string()> version;
+  std::function<void()> quit;
+  std::function<void(const std::string&)> openUrl;
+  // A sentence shown to the player once (e.g. a save that had to be set aside).
+  std::string pendingNotice;
+};
+
+AppServices& appServices();
+
+}  // namespace core

@@ -1,0 +1,101 @@
+#pragma once
+// Properties that read their key from the settings store on every access and
+// write it at once, so game code reads `dataCtrl->gold += reward;` and nothing
+// caches a stored value across frames.
+#include <string>
+#include <string_view>
+
+namespace platform {
+class SettingsStore;
+}
+
+namespace core {
+
+// The store every stored property uses; set once by the app (or a test).
+platform::SettingsStore& saveStore();
+void setSaveStore(platform::SettingsStore* store);
+bool hasSaveStore();
+
+// Doubles are kept as their shortest round-trip decimal text.
+std::string doubleToText(double v);
+// Parses the whole text as a number; false when it is not one.
+bool textToDouble(std::string_view text, double& out);
+
+class StoredInt {
+ public:
+  constexpr StoredInt(const char* key, int def) : key_(key), def_(def) {}
+  StoredInt(const StoredInt&) = delete;
+  StoredInt& operator=(const StoredInt& o) { return *this = static_cast<int>(o); }
+  operator int() const;
+  StoredInt& operator=(int v);
+  StoredInt& operator+=(int v) { return *this = static_cast<int>(*this) + v; }
+  StoredInt& operator-=(int v) { return *this = static_cast<int>(*this) - v; }
+  StoredInt& operator++() { return *this += 1; }
+  StoredInt& operator--() { return *this -= 1; }
+  int operator++(int) { int old = *this; *this += 1; return old; }
+  int operator--(int) { int old = *this; *this -= 1; return old; }
+  int get() const { return *this; }
+  const char* key() const { return key_; }
+  int defaultValue() const { return def_; }
+
+ private:
+  const char* key_;
+  int def_;
+};
+
+class StoredFloat {
+ public:
+  constexpr StoredFloat(const char* key, float def) : key_(key), def_(def) {}
+  StoredFloat(const StoredFloat&) = delete;
+  StoredFloat& operator=(const StoredFloat& o) { return *this = static_cast<float>(o); }
+  operator float() const;
+  StoredFloat& operator=(float v);
+  StoredFloat& operator+=(float v) { return *this = static_cast<float>(*this) + v; }
+  StoredFloat& operator-=(float v) { return *this = static_cast<float>(*this) - v; }
+  float get() const { return *this; }
+  const char* key() const { return key_; }
+  float defaultValue() const { return def_; }
+
+ private:
+  const char* key_;
+  float def_;
+};
+
+class StoredDouble {
+ public:
+  constexpr StoredDouble(const char* key, double def) : key_(key), def_(def) {}
+  StoredDouble(const StoredDouble&) = delete;
+  StoredDouble& operator=(const StoredDouble& o) { return *this = static_cast<double>(o); }
+  operator double() const;
+  StoredDouble& operator=(double v);
+  StoredDouble& operator+=(double v) { return *this = static_cast<double>(*this) + v; }
+  StoredDouble& operator-=(double v) { return *this = static_cast<double>(*this) - v; }
+  StoredDouble& operator*=(double v) { return *this = static_cast<double>(*this) * v; }
+  StoredDouble& operator/=(double v) { return *this = static_cast<double>(*this) / v; }
+  double get() const { return *this; }
+  const char* key() const { return key_; }
+  double defaultValue() const { return def_; }
+
+ private:
+  const char* key_;
+  double def_;
+};
+
+class StoredString {
+ public:
+  StoredString(const char* key, const char* def) : key_(key), def_(def) {}
+  StoredString(const StoredString&) = delete;
+  StoredString& operator=(const StoredString& o) { return *this = static_cast<std::string>(o); }
+  operator std::string() const;
+  StoredString& operator=(const std::string& v);
+  std::string get() const { return *this; }
+  bool operator==(const std::string& o) const { return get() == o; }
+  const char* key() const { return key_; }
+  const char* defaultValue() const { return def_; }
+
+ private:
+  const char* key_;
+  const char* def_;
+};
+
+}  // namespace core

@@ -1,0 +1,102 @@
+#pragma once
+// The game's key-value settings store: int, float and string values by key.
+// Reads are served from memory; writes mark the key and reach the disk on the
+// next flush, in one transaction. A key written with one kind and read with
+// another reads as the default.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace platform {
+
+struct StoreValue {
+  enum class Kind { Int = 1, Float = 2, String = 3 } kind = Kind::Int;
+  int i = 0;
+  float f = 0;
+  std::string s;
+  bool dirty = false;
+};
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+
+  bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+  int getInt(std::string_view key, int def) const;
+  float getFloat(std::string_view key, float def) const;
+  std::string getString(std::string_view key, const std::string& def) const;
+  // The stored string without a copy, or nullptr when absent or of another kind.
+  const std::string* findString(std::string_view key) const;
+
+  void setInt(std::string_view key, int v);
+  void setFloat(std::string_view key, float v);
+  void setString(std::string_view key, std::string_view v);
+  void deleteKey(std::string_view key);
+  void deleteAll();
+
+  // Writes every change since the last flush. Returns false (and keeps the
+  // changes pending) when the disk refused them.
+  virtual bool flush() { clearDirty(); return true; }
+  // Flush, then fold the write-ahead log into the main file (pause and quit).
+  virtual bool checkpoint() { return flush(); }
+  // Forgets every change since the last flush: nothing of it reaches the disk,
+  // and the values in memory go back to what was flushed last.
+  virtual void abandonChanges() { clearDirty(); }
+  bool hasPendingChanges() const { return dirtyCount_ > 0 || cleared_ || !deleted_.empty(); }
+
+  // Every key, for the headless runner's print-out and for tools.
+  std::vector<std::string> keys() const;
+  const StoreValue* find(std::string_view key) const;
+
+ protected:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::string, StoreValue, Hash, std::equal_to<>>;
+
+  StoreValue& slot(std::string_view key);
+  void clearDirty();
+
+  Map values_;
+  size_t dirtyCount_ = 0;
+  bool cleared_ = false;  // deleteAll since the last flush
+  std::unordered_set<std::string, Hash, std::equal_to<>> deleted_;
+};
+
+// Lives only in memory: tests and the headless runner without --save.
+class MemoryStore : public SettingsStore {};
+
+// The save file: SQLite in WAL mode, every value loaded at open.
+class SqliteStore : public SettingsStore {
+ public:
+  // Opens or creates the save at `path`. A file that is not a save of ours
+  // (garbage, another program's database, a newer schema) is moved aside under
+  // a time-stamped name and a fresh save starts; `notice` then says what
+  // happened and where the old file went. Throws std::runtime_error only when
+  // no save can be made at all (e.g. the folder is not writable).
+  static std::unique_ptr<SqliteStore> open(const std::string& path, std::string& notice);
+  ~SqliteStore() override;
+
+  bool flush() override;
+  bool checkpoint() override;
+  void abandonChanges() override;
+  const std::string& path() const { return path_; }
+
+ private:
+  SqliteStore() = default;
+  bool loadAll();
+  struct Db;
+  std::unique_ptr<Db> db_;
+  std::string path_;
+};
+
+// The schema this build writes; a save with a higher one is from a newer game.
+inline constexpr int kSaveSchemaVersion = 1;
+// Marks the file as ours (SQLite application_id).
+inline constexpr int kSaveApplicationId = 0x49524D31;
+
+}  // namespace platform
