@@ -1,0 +1,18 @@
+#pragma once
+// The one pop-up for short notices: MessageOn(N) sets the text, its colour and
+// a sound by the message table, then replays the pop-up animation.
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+
+class MessageManager : public engine::Behaviour, public engine::SingleInstance<MessageManager> {
+ public:
+  engine::Animator* Message = nullptr;   // trigger "MessageOn"
+  engine::Text* MessageText = nullptr;
+
+  void MessageOn(int messageKind);
+  void MessageError() {}
+
+  // For tests and the headless runner: the last kind shown and how many were shown.
+  int lastKind = 0;
+  int shownCount = 0;
+};
