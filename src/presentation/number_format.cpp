@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -118,42 +119,6 @@ void trimTrailingZeros(Decimal& x) {
   if (x.count == 0) x.scale = 0;
 }
 
-// The runtime keeps only `precision` significant digits of a float before it
-// applies a custom pattern (15 for doubles, 7 for floats), rounded exactly.
-template <typename F>
-Decimal decimalFromFloat(F value, int precision) {
-  Decimal x;
-  x.negative = std::signbit(value);
-  if (value == 0) return x;
-  char buf[40];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                 precision - 1);
-  // "d.ddd...e+XX"
-  const char* p = buf;
-  const char* end = res.ptr;
-  while (p < end && *p != 'e') {
-    if (isDigit(*p)) x.d[x.count++] = *p;
-    ++p;
-  }
-  int exponent = 0;
-  if (p < end) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-  x.scale = exponent + 1;
-  trimTrailingZeros(x);
-  return x;
-}
-
-Decimal decimalFromInteger(bool negative, std::uint64_t magnitude) {
-  Decimal x;
-  x.negative = negative;
-  if (magnitude == 0) return x;
-  const auto res = std::to_chars(x.d, x.d + sizeof x.d, magnitude);
-  x.count = static_cast<int>(res.ptr - x.d);
-  x.scale = x.count;
-  trimTrailingZeros(x);
-  if (x.count == 0) x.scale = 0;
-  return x;
-}
-
 // Rounds to `pos` digits from the left, the digit at `pos` deciding: 5 or
 // more rounds up, so halves go away from zero.
 void roundAt(Decimal& x, int pos) {
@@ -182,6 +147,70 @@ void roundAt(Decimal& x, int pos) {
   }
 }
 
+// Reads to_chars' "d.ddd...e+XX" (or "de-XX") into digits and scale.
+void readScientific(const char* p, const char* end, bool negative, Decimal& x) {
+  int count = 0;
+  x.d[count++] = *p++;
+  if (p < end && *p == '.') {
+    for (++p; p < end && *p != 'e'; ++p) x.d[count++] = *p;
+  }
+  int exponent = 0;
+  if (p + 2 <= end) {
+    const bool below = p[1] == '-';
+    for (p += 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (below) exponent = -exponent;
+  }
+  while (count > 0 && x.d[count - 1] == '0') --count;
+  x.count = count;
+  x.scale = count == 0 ? 0 : exponent + 1;
+  x.negative = negative;
+}
+
+// The runtime keeps only `precision` significant digits of a float before it
+// applies a custom pattern (15 for doubles, 7 for floats), rounded exactly
+// from the binary value, ties to even.
+template <typename F>
+void exactDecimal(F value, int precision, Decimal& x) {
+  x.negative = std::signbit(value);
+  if (value == 0) return;
+  char buf[40];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                 precision - 1);
+  readScientific(buf, res.ptr, x.negative, x);
+}
+
+constexpr int kDoubleDigits = 15;
+constexpr int kFloatDigits = 7;
+
+// The same fifteen digits from the shortest round-trip digits, which are much
+// cheaper to get for large exponents. With at most fifteen shortest digits they
+// are the answer. With seventeen, no sixteen-digit number lies within the
+// double's rounding interval, so the value and its shortest digits sit on the
+// same side of every tie. With sixteen, the shortest digits are the closest
+// sixteen-digit number to the value, which settles the side unless they are
+// the tie itself; only then are the exact digits worked out. Subnormals have
+// too few bits for this and take the exact way too.
+void decimalFromDouble(double value, Decimal& x) {
+  x.negative = std::signbit(value);
+  if (value == 0) return;
+  if (std::fabs(value) < DBL_MIN) return exactDecimal(value, kDoubleDigits, x);
+  char buf[40];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+  readScientific(buf, res.ptr, x.negative, x);
+  if (x.count <= kDoubleDigits) return;
+  if (x.count == kDoubleDigits + 1 && x.d[kDoubleDigits] == '5') return exactDecimal(value, kDoubleDigits, x);
+  roundAt(x, kDoubleDigits);
+}
+
+void decimalFromInteger(bool negative, std::uint64_t magnitude, Decimal& x) {
+  x.negative = negative;
+  if (magnitude == 0) return;
+  const auto res = std::to_chars(x.d, x.d + sizeof x.d, magnitude);
+  x.count = static_cast<int>(res.ptr - x.d);
+  x.scale = x.count;
+  trimTrailingZeros(x);
+}
+
 struct Pattern {
   int minDigits = 1;
   int decimals = 0;
@@ -193,18 +222,43 @@ struct Pattern {
 constexpr std::size_t kPatternBuffer = 512;
 constexpr int kMaxMinDigits = 64;
 
-std::size_t renderPattern(Decimal x, Pattern pattern, char* buf) {
+// Spreads `length` digits at `digits` into comma groups of three, in place
+// from the right; the room after them must hold the commas.
+std::size_t groupInPlace(char* digits, std::size_t length) {
+  const std::size_t grouped = groupedLength(length);
+  char* src = digits + length;
+  char* dst = digits + grouped;
+  int inGroup = 0;
+  while (src != dst) {
+    if (inGroup == 3) {
+      *--dst = ',';
+      inGroup = 0;
+    }
+    *--dst = *--src;
+    ++inGroup;
+  }
+  return grouped;
+}
+
+// Writes x (rounded here to the pattern's last place) and returns the length.
+std::size_t renderPattern(Decimal& x, Pattern pattern, char* buf) {
   roundAt(x, x.scale + pattern.decimals);
   char* out = buf;
   if (x.negative) *out++ = '-';
   const int minDigits = std::clamp(pattern.minDigits, 1, kMaxMinDigits);
-  const int wholeDigits = std::max(x.scale, minDigits);
-  // Place k is the digit worth 10^k.
-  for (int k = wholeDigits - 1; k >= 0; --k) {
-    const int index = x.scale - 1 - k;
-    *out++ = (index >= 0 && index < x.count) ? x.d[index] : '0';
-    if (pattern.grouped && k > 0 && k % 3 == 0) *out++ = ',';
-  }
+  const int before = std::max(x.scale, 0);
+  // Whole part: the pattern's padding zeros, the digits before the point, and
+  // zeros for the places the kept digits do not reach.
+  const int padding = std::max(minDigits - before, 0);
+  std::memset(out, '0', static_cast<std::size_t>(padding));
+  char* whole = out;
+  out += padding;
+  const int kept = std::min(x.count, before);
+  std::memcpy(out, x.d, static_cast<std::size_t>(kept));
+  out += kept;
+  std::memset(out, '0', static_cast<std::size_t>(before - kept));
+  out += before - kept;
+  if (pattern.grouped) out = whole + groupInPlace(whole, static_cast<std::size_t>(out - whole));
   if (pattern.decimals > 0) {
     *out++ = '.';
     for (int j = 0; j < pattern.decimals; ++j) {
@@ -217,7 +271,7 @@ std::size_t renderPattern(Decimal x, Pattern pattern, char* buf) {
 
 // NaN and infinities are written as the runtime's invariant symbols.
 template <typename F>
-std::size_t renderFloat(F value, int precision, Pattern pattern, char* buf) {
+std::size_t renderFloat(F value, Pattern pattern, char* buf) {
   if (std::isnan(value)) {
     std::memcpy(buf, "NaN", 3);
     return 3;
@@ -227,22 +281,26 @@ std::size_t renderFloat(F value, int precision, Pattern pattern, char* buf) {
     std::memcpy(buf, text.data(), text.size());
     return text.size();
   }
-  return renderPattern(decimalFromFloat(value, precision), pattern, buf);
+  Decimal x;
+  if constexpr (std::is_same_v<F, double>) {
+    decimalFromDouble(value, x);
+  } else {
+    exactDecimal(value, kFloatDigits, x);
+  }
+  return renderPattern(x, pattern, buf);
 }
-
-constexpr int kDoubleDigits = 15;
-constexpr int kFloatDigits = 7;
 
 template <typename F>
 std::string formatFloat(F value, Pattern pattern) {
   char buf[kPatternBuffer];
-  const int precision = std::is_same_v<F, float> ? kFloatDigits : kDoubleDigits;
-  return std::string(buf, renderFloat(value, precision, pattern, buf));
+  return std::string(buf, renderFloat(value, pattern, buf));
 }
 
 std::string formatInteger(bool negative, std::uint64_t magnitude, Pattern pattern) {
+  Decimal x;
+  decimalFromInteger(negative, magnitude, x);
   char buf[kPatternBuffer];
-  return std::string(buf, renderPattern(decimalFromInteger(negative, magnitude), pattern, buf));
+  return std::string(buf, renderPattern(x, pattern, buf));
 }
 
 std::uint64_t magnitudeOf(std::int64_t value) {
@@ -350,7 +408,7 @@ std::string formatOneDecimal(float value) { return formatFloat(value, Pattern{1,
 
 std::string amountText(double value, int language) {
   char buf[kPatternBuffer];
-  const std::size_t length = renderFloat(value, kDoubleDigits, Pattern{1, 0, false}, buf);
+  const std::size_t length = renderFloat(value, Pattern{1, 0, false}, buf);
   std::string out;
   ChangeNumber(std::string_view(buf, length), language, out);
   return out;
