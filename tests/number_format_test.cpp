@@ -184,6 +184,16 @@ TEST(ChangeNumber, ReusedOutputFollowsEachCallsLanguage) {
   EXPECT_EQ(out, "7");
   ChangeNumber("oops", 0, out);
   EXPECT_EQ(out, "oops");
+  // The label's own text shortened in place.
+  out = "123456789";
+  ChangeNumber(out, 1, out);
+  EXPECT_EQ(out, "1B 2,345A");
+  out = "1234567890123456";
+  ChangeNumber(out, 0, out);
+  EXPECT_EQ(out, "1,234조 5,678억");
+  out = "x00012345";
+  ChangeNumber(std::string_view(out).substr(1), 2, out);
+  EXPECT_EQ(out, "1満 2,345");
 }
 
 // ---- numeric patterns ----

@@ -316,6 +316,13 @@ const UnitList& unitListFor(int language) {
 }
 
 void ChangeNumber(std::string_view numberToChange, int language, std::string& out) {
+  const char* base = out.data();
+  if (numberToChange.data() >= base && numberToChange.data() <= base + out.size()) {
+    // Shortening a label's own text in place: read from a copy.
+    const std::string copy(numberToChange);
+    ChangeNumber(copy, language, out);
+    return;
+  }
   WholeText whole;
   if (!readWholeText(numberToChange, whole)) {
     out.assign(numberToChange);
