@@ -6,7 +6,7 @@
 //   svg_preview one IN.svg OUT.png [W [H]]
 //       one sprite at W x H (default: the SVG's own size).
 //   svg_preview sheet OUT.png CELL COLS ITEM...
-//       contact sheet, each sprite fitted into a CELL x CELL box on a checker,
+//       contact sheet (PNG renders may be listed too), each sprite fitted into a CELL x CELL box on a checker,
 //       labelled with its file name. ITEM is file.svg or file.svg#RRGGBB
 //       (multiply tint, as the game tints).
 //   svg_preview compose OUT.png W H [#RRGGBB] ITEM...
@@ -53,6 +53,21 @@ Item parseItem(std::string s) {
 }
 
 SDL_Surface* loadSvg(const std::string& path, int w, int h) {
+    if (path.size() > 4 && path.substr(path.size() - 4) == ".png") {
+        // Earlier renders can be laid out on a sheet too.
+        SDL_Surface* png = IMG_Load(path.c_str());
+        if (!png) return nullptr;
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(png);
+        if (w <= 0 || h <= 0 || (w == c->w && h == c->h)) return c;
+        double k = std::min(double(w) / c->w, double(h) / c->h);
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, int(c->w * k)), std::max(1, int(c->h * k)), 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
+        SDL_SetSurfaceBlendMode(c, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(c, nullptr, out, nullptr);
+        SDL_FreeSurface(c);
+        return out;
+    }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         std::fprintf(stderr, "cannot open %s\n", path.c_str());
