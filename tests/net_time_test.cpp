@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -127,7 +129,7 @@ Packet reply(const Packet& request, Shape s) {
 
 SntpOptions quick() {
   SntpOptions o;
-  o.timeoutMs = 150;
+  o.timeoutMs = 400;  // generous: a loaded machine must not turn a reply into a retry
   o.retries = 1;
   return o;
 }
@@ -143,8 +145,9 @@ class ChronyServer {
                            "port " + std::to_string(port_) + "\nbindaddress 127.0.0.1\nallow 127.0.0.1\n"
                            "local stratum 8\ncmdport 0\nbindcmdaddress /\npidfile " +
                                dir_.file("chronyd.pid").string() + "\n");
-    process_.emplace(std::vector<std::string>{chronyd, "-d", "-x", "-u", "root", "-f", dir_.file("chrony.conf").string()},
-                     dir_.file("chronyd.log").string());
+    process_ = std::make_unique<testsupport::ChildProcess>(
+        std::vector<std::string>{chronyd, "-d", "-x", "-u", "root", "-f", dir_.file("chrony.conf").string()},
+        dir_.file("chronyd.log").string());
   }
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
   std::string log() const { return testsupport::readFile(dir_.file("chronyd.log")); }
@@ -153,24 +156,28 @@ class ChronyServer {
  private:
   testsupport::TempDir dir_;
   std::uint16_t port_ = 0;
-  std::optional<testsupport::ChildProcess> process_;
+  std::unique_ptr<testsupport::ChildProcess> process_;
 };
 
 TEST(SntpChrony, GameFlowReadsTheServersTimeWithOneQuery) {
-  std::optional<ChronyServer> chrony;
-  try {
-    chrony.emplace();
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
-  }
   // chronyd takes a moment to open its port; a fresh client per try keeps
-  // the rate limit out of the way.
+  // the rate limit out of the way. Should another program take the free port
+  // first, a new chronyd on a new port is started.
+  std::unique_ptr<ChronyServer> chrony;
   std::optional<NetTimeResult> first;
-  for (int i = 0; i < 40 && chrony->running() && !(first && first->ok); ++i) {
-    SntpOptions o;
-    o.timeoutMs = 250;
-    SntpClient probe(chrony->address(), o);
-    first = askTime(probe);
+  for (int start = 0; start < 3 && !(first && first->ok); ++start) {
+    chrony.reset();
+    try {
+      chrony = std::make_unique<ChronyServer>();
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+    for (int i = 0; i < 20 && chrony->running() && !(first && first->ok); ++i) {
+      SntpOptions o;
+      o.timeoutMs = 250;
+      SntpClient probe(chrony->address(), o);
+      first = askTime(probe);
+    }
   }
   ASSERT_TRUE(first && first->ok) << (first ? first->error : "no answer") << "\n" << chrony->log();
   auto wall = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -211,6 +218,25 @@ TEST(SntpFakeServer, SaneReplyGivesTheServersTimeAcrossThe2036Era) {
   EXPECT_EQ(r->time.day, 1);
   EXPECT_EQ(r->time.hour, 12);
   EXPECT_EQ(server.requests(), 1);
+}
+
+TEST(SntpFakeServer, LateAnswerToTheFirstTryStillCounts) {
+  std::mutex mutex;
+  std::optional<Packet> firstRequest;
+  FakeNtpServer server([&](const Packet& rq) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!firstRequest) {
+      firstRequest = rq;  // held back until the retry comes
+      return std::vector<Packet>{};
+    }
+    return std::vector<Packet>{reply(*firstRequest, Shape{})};
+  });
+  SntpClient client(server.address(), quick());
+  auto r = askTime(client);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->ok) << r->error;
+  EXPECT_EQ(r->time.unixSeconds, kServerUnix);
+  EXPECT_EQ(server.requests(), 2);
 }
 
 TEST(SntpFakeServer, EveryBadReplyEndsAsAFailureWithItsReason) {

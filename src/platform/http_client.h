@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef IRONARM_VERSION
+#define IRONARM_VERSION "0.0.0"
+#endif
+
 namespace platform {
 
 struct HttpResult {

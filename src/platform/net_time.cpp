@@ -244,6 +244,11 @@ struct SntpClient::Worker {
     } closer{fd};
 
     std::string lastReason;
+    struct Sent {
+      std::uint64_t transmit;
+      Clock::time_point at;
+    };
+    std::vector<Sent> sent;  // a late answer to an earlier try still counts
     for (int attempt = 0; attempt <= retries; ++attempt) {
       // Our clock's seconds with a random fraction, so that a reply has to
       // echo 32 unguessable bits to count as ours.
@@ -256,6 +261,7 @@ struct SntpClient::Worker {
         lastReason = std::string("send failed (") + std::strerror(errno) + ")";
         continue;
       }
+      sent.push_back({ours, sentAt});
       Clock::time_point deadline = sentAt + std::chrono::milliseconds(timeoutMs);
       for (;;) {
         if (stop) return fail("stopped");
@@ -271,7 +277,13 @@ struct SntpClient::Worker {
           lastReason = errno == ECONNREFUSED ? "port unreachable" : std::strerror(errno);
           break;
         }
-        SntpReply reply = parseSntpReply(buf, static_cast<std::size_t>(got), ours);
+        SntpReply reply;
+        Clock::time_point askedAt = sentAt;
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+          reply = parseSntpReply(buf, static_cast<std::size_t>(got), it->transmit);
+          askedAt = it->at;
+          if (reply.kind != SntpReplyKind::NotOurs) break;
+        }
         if (reply.kind == SntpReplyKind::NotOurs) {
           lastReason = reply.reason;
           continue;
@@ -280,7 +292,7 @@ struct SntpClient::Worker {
         // The server's answer plus half the network round trip.
         std::int64_t t2 = unixNanosFromNtpTimestamp(reply.receiveTimestamp);
         std::int64_t t3 = unixNanosFromNtpTimestamp(reply.transmitTimestamp);
-        std::int64_t roundTrip = std::chrono::duration_cast<std::chrono::nanoseconds>(receivedAt - sentAt).count() -
+        std::int64_t roundTrip = std::chrono::duration_cast<std::chrono::nanoseconds>(receivedAt - askedAt).count() -
                                  std::clamp<std::int64_t>(t3 - t2, 0, kNanosPerSecond);
         Outcome o;
         o.ok = true;
