@@ -102,11 +102,14 @@ void Game::doLoadScene(const std::string& name) {
   mainCanvas_ = nullptr;
   mainCameraObject_ = nullptr;
   sceneName_ = name;
+  ++loading_;
   building_ = true;
   scenes_.at(name)(*this);
   building_ = false;
   wakePending();
   startPending();
+  --loading_;
+  removeDestroyed();  // e.g. a second save store that removed itself at awake
   ++sceneLoads_;
   if (onSceneLoaded) onSceneLoaded(name);
 }
@@ -130,7 +133,7 @@ void Game::destroy(GameObject* obj) {
   if (!obj || obj->destroyed_) return;
   obj->destroyed_ = true;
   toDestroy_.push_back(obj);
-  if (!inFrame_) applyStructuralChanges();
+  if (!inFrame_ && loading_ == 0) applyStructuralChanges();
 }
 
 void Game::keepAcrossScenes(GameObject* obj) {
@@ -260,7 +263,7 @@ void Game::wakePending() {
     for (Behaviour* b : batch) {
       b->awoken_ = true;
       b->awake();
-      pendingStart_.push_back(b);
+      if (!b->object_->destroyed_) pendingStart_.push_back(b);
     }
   }
 }
@@ -270,6 +273,7 @@ void Game::startPending() {
   auto batch = std::move(pendingStart_);
   pendingStart_.clear();
   for (Behaviour* b : batch) {
+    if (b->object_->destroyed_) continue;
     if (!b->object_->activeInHierarchy()) { pendingStart_.push_back(b); continue; }
     b->started_ = true;
     b->start();
@@ -277,6 +281,18 @@ void Game::startPending() {
 }
 
 void Game::applyStructuralChanges() {
+  removeDestroyed();
+  std::erase(behaviours_, static_cast<Behaviour*>(nullptr));
+  std::erase_if(timers_, [](auto& t) { return t->cancelled || t->finished; });
+  startPending();
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    doLoadScene(name);
+  }
+}
+
+void Game::removeDestroyed() {
   while (!toDestroy_.empty()) {
     auto batch = std::move(toDestroy_);
     toDestroy_.clear();
@@ -290,14 +306,6 @@ void Game::applyStructuralChanges() {
       }
       if (alive) destroyNow(o);
     }
-  }
-  std::erase(behaviours_, static_cast<Behaviour*>(nullptr));
-  std::erase_if(timers_, [](auto& t) { return t->cancelled || t->finished; });
-  startPending();
-  if (!pendingScene_.empty()) {
-    std::string name = std::move(pendingScene_);
-    pendingScene_.clear();
-    doLoadScene(name);
   }
 }
 

@@ -128,6 +128,7 @@ class Game {
   void stepScrollViews();
   void runDueTimers();
   void applyStructuralChanges();
+  void removeDestroyed();
   void doLoadScene(const std::string& name);
   void wakePending();
   void startPending();
@@ -146,6 +147,7 @@ class Game {
   std::string pendingScene_;
   int sceneLoads_ = 0;
   bool building_ = false;
+  int loading_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<GameObject*> persistent_;

@@ -1,0 +1,74 @@
+// Stored values and flushes, and idle frames of the engine.
+#include <benchmark/benchmark.h>
+
+#include "core/save_keys.h"
+#include "core/stored_value.h"
+#include "engine/game.h"
+#include "platform/settings_store.h"
+#include "test_support.h"
+
+namespace {
+
+struct StoreScope {
+  platform::MemoryStore store;
+  StoreScope() { core::setSaveStore(&store); }
+  ~StoreScope() { core::setSaveStore(nullptr); }
+};
+
+void BM_StoredDoubleGetSet(benchmark::State& state) {
+  StoreScope s;
+  core::StoredDouble gold("gold", 0);
+  gold = 12345.678;
+  for (auto _ : state) {
+    gold += 1.5;
+    benchmark::DoNotOptimize(static_cast<double>(gold));
+  }
+  state.SetLabel("one read-modify-write = a get and a set");
+}
+BENCHMARK(BM_StoredDoubleGetSet);
+
+void BM_StoredIntGet(benchmark::State& state) {
+  StoreScope s;
+  core::StoredInt lv("playerSuperCriticalProbabilityLv", 1);
+  lv = 3;
+  for (auto _ : state) benchmark::DoNotOptimize(static_cast<int>(lv));
+}
+BENCHMARK(BM_StoredIntGet);
+
+void BM_FlushEveryKey(benchmark::State& state) {
+  testsupport::TempDir dir;
+  std::string notice;
+  auto store = platform::SqliteStore::open(dir.file("save.db").string(), notice);
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    for (const core::SaveKey& k : core::allSaveKeys()) core::setValueFromText(*store, k, std::to_string(n % 1000));
+    store->flush();
+  }
+  state.SetLabel(std::to_string(core::allSaveKeys().size()) + " keys per flush");
+}
+BENCHMARK(BM_FlushEveryKey)->Unit(benchmark::kMillisecond);
+
+struct Idle : engine::Behaviour {
+  int n = 0;
+  void update() override { ++n; }
+};
+
+void BM_TenThousandIdleFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Game game(1);
+    game.registerScene("Idle", [](engine::Game& g) {
+      engine::GameObject& canvas = g.createCanvas("Canvas", 0);
+      for (int i = 0; i < 40; ++i) canvas.createChild("W" + std::to_string(i)).addImage();
+      for (int i = 0; i < 10; ++i) g.createObject("M" + std::to_string(i)).addBehaviour<Idle>();
+    });
+    game.loadScene("Idle");
+    for (int f = 0; f < 10000; ++f) game.step();
+    benchmark::DoNotOptimize(game.frame());
+  }
+}
+BENCHMARK(BM_TenThousandIdleFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
