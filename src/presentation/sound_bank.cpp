@@ -133,9 +133,9 @@ Effect refineSuccess() {  // anvil clang, then a bright arpeggio
 
 Effect refineFail() {  // dull thud and a sagging "wah"
   return {.layers = {
-              {.wave = W::Noise, .hold = 0.02f, .env = {0.001f, 0.15f, 0.f, 0.05f}, .gain = 0.7f, .lowpassHz = 400.f},
-              {.wave = W::Sine, .freq = 110.f, .freqEnd = 55.f, .slideTime = 0.15f, .hold = 0.05f, .env = {0.001f, 0.15f, 0.f, 0.05f}, .gain = 0.8f},
-              {.wave = W::Saw, .freq = 330.f, .freqEnd = 247.f, .vibratoHz = 5.f, .vibratoSemis = 0.3f, .start = 0.1f, .hold = 0.45f,
+              {.wave = W::Noise, .hold = 0.02f, .env = {0.001f, 0.12f, 0.f, 0.05f}, .gain = 0.6f, .lowpassHz = 400.f},
+              {.wave = W::Sine, .freq = 110.f, .freqEnd = 55.f, .slideTime = 0.12f, .hold = 0.05f, .env = {0.001f, 0.12f, 0.f, 0.05f}, .gain = 0.4f},
+              {.wave = W::Saw, .freq = 330.f, .freqEnd = 220.f, .vibratoHz = 5.f, .vibratoSemis = 0.3f, .start = 0.05f, .hold = 0.5f,
                .env = {0.03f, 0.2f, 0.7f, 0.15f}, .gain = 0.6f, .lowpassHz = 900.f, .lowpassEndHz = 350.f},
           },
           .level = 0.6f};
@@ -187,14 +187,14 @@ Effect message() {  // "ding-dong"
 
 Effect levelUp() {  // rising arpeggio into a held, shining top note
   std::vector<Tone> l = {
-      {.wave = W::Square, .freq = 523.3f, .arp = {0, 4, 7, 12}, .arpStep = 0.08f, .vibratoHz = 6.f, .vibratoSemis = 0.12f,
+      {.wave = W::Square, .freq = 523.3f, .arp = {0, 4, 7, 12, 16}, .arpStep = 0.07f, .vibratoHz = 6.f, .vibratoSemis = 0.12f,
        .hold = 0.7f, .env = {0.003f, 0.2f, 0.7f, 0.25f}, .gain = 0.6f, .pan = -0.2f, .lowpassHz = 5000.f},
-      {.wave = W::Saw, .freq = 659.3f, .arp = {0, 3, 8, 12}, .arpStep = 0.08f, .vibratoHz = 6.f, .vibratoSemis = 0.12f,
+      {.wave = W::Saw, .freq = 659.3f, .arp = {0, 3, 8, 12, 15}, .arpStep = 0.07f, .vibratoHz = 6.f, .vibratoSemis = 0.12f,
        .hold = 0.7f, .env = {0.003f, 0.2f, 0.6f, 0.25f}, .gain = 0.35f, .pan = 0.2f, .lowpassHz = 4000.f},
-      {.wave = W::Triangle, .freq = 130.8f, .arp = {0, 4, 7, 12}, .arpStep = 0.08f, .hold = 0.7f, .env = {0.003f, 0.2f, 0.7f, 0.25f}, .gain = 0.5f},
-      {.wave = W::Noise, .start = 0.32f, .hold = 0.05f, .env = {0.002f, 0.4f, 0.f, 0.1f}, .gain = 0.15f, .highpassHz = 6000.f},
+      {.wave = W::Triangle, .freq = 130.8f, .arp = {0, 4, 7, 12, 16}, .arpStep = 0.07f, .hold = 0.7f, .env = {0.003f, 0.2f, 0.7f, 0.25f}, .gain = 0.5f},
+      {.wave = W::Noise, .start = 0.28f, .hold = 0.05f, .env = {0.002f, 0.4f, 0.f, 0.1f}, .gain = 0.15f, .highpassHz = 6000.f},
   };
-  append(l, bellAt(2093.f, 0.32f, 0.5f, 0.4f));
+  append(l, bellAt(2637.f, 0.28f, 0.5f, 0.4f));
   return {.layers = l, .level = 0.65f};
 }
 

@@ -37,7 +37,7 @@ struct Tone {
   float vibratoSemis = 0.f;
   float start = 0.f;        // seconds into the effect (ignored in music)
   float hold = 0.1f;        // gate time before the release starts
-  Adsr env;
+  Adsr env = {};
   float gain = 1.f;
   float pan = 0.f;          // -1 left .. +1 right
   float lowpassHz = 0.f;    // 0 = open; two poles
