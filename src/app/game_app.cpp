@@ -4,6 +4,10 @@
 #include <iostream>
 
 #include "app/asset_paths.h"
+#include "platform/ad_service.h"
+#include "platform/device.h"
+#include "platform/http_client.h"
+#include "platform/net_time.h"
 #include "core/app_services.h"
 #include "core/stored_value.h"
 #include "localization/language_manager.h"
@@ -21,8 +25,10 @@ namespace app {
 GameApp::GameApp(Options options) : options_(std::move(options)), game_(options_.seed) {}
 
 GameApp::~GameApp() {
-  // Scenes go before the store they read.
+  // Scenes go before the store and services they use.
   game_.onSceneLoaded = nullptr;
+  core::appServices() = core::AppServices{};
+  ads_.reset();
   if (core::hasSaveStore() && &core::saveStore() == store_.get()) {
     while (!game_.roots().empty()) game_.destroy(game_.roots().back().get());
     core::setSaveStore(nullptr);
@@ -46,10 +52,7 @@ void GameApp::start() {
               << err->message << "); texts stay empty\n";
   localization::setShippedTable(std::move(table));
 
-  auto& services = core::appServices();
-  services.pendingNotice = saveNotice_;
-  if (!services.version) services.version = [] { return std::string(IRONARM_VERSION); };
-  if (!services.quit) services.quit = [this] { quit_ = true; };
+  connectServices();
 
   registerScenes();
   game_.onSceneLoaded = [this](const std::string&) {
@@ -73,10 +76,43 @@ void GameApp::registerScenes() {
   game_.registerScene("Main", [testMode](engine::Game& g) { scenes::buildMainScene(g, testMode); });
 }
 
-void GameApp::pollServices() {}
+void GameApp::connectServices() {
+  if (options_.offline) {
+    http_ = std::make_unique<platform::ScriptedHttpClient>();
+    netTime_ = std::make_unique<platform::ScriptedNetTimeClient>();
+    device_ = std::make_unique<platform::FakeDevice>();
+  } else {
+    http_ = std::make_unique<platform::CurlHttpClient>();
+    netTime_ = std::make_unique<platform::SntpClient>(options_.addresses.timeServer);
+    device_ = std::make_unique<platform::SystemDevice>();
+  }
+  ads_ = std::make_unique<platform::LocalAdService>(game_);
+  ads_->initialize();
+
+  // Everything the managers may ask of the outside world goes through here.
+  auto& services = core::appServices();
+  services = core::AppServices{};
+  services.http = http_.get();
+  services.netTime = netTime_.get();
+  services.ads = ads_.get();
+  services.addresses = &options_.addresses;
+  services.pendingNotice = saveNotice_;
+  platform::Device* device = device_.get();
+  services.systemLanguage = [device] { return device->systemLanguageIndex(); };
+  services.version = [device] { return device->appVersion(); };
+  services.keepAwake = [device](bool on) { device->setKeepAwake(on); };
+  services.openUrl = [device](const std::string& url) { device->openUrl(url); };
+  services.quit = [this] { requestQuit(); };
+}
+
+void GameApp::pollServices(double realSeconds) {
+  http_->poll();
+  netTime_->poll();
+  ads_->poll(realSeconds);
+}
 
 void GameApp::stepFrame() {
-  pollServices();
+  pollServices(engine::kTickSeconds);
   game_.step();
 }
 
@@ -108,7 +144,7 @@ void GameApp::onQuit() {
   if (store_) store_->checkpoint();
 }
 
-bool GameApp::quitRequested() const { return quit_; }
+bool GameApp::quitRequested() const { return quit_ || (device_ && device_->quitRequested()); }
 void GameApp::requestQuit() { quit_ = true; }
 
 }  // namespace app

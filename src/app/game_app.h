@@ -10,7 +10,11 @@
 
 namespace platform {
 class SettingsStore;
-}
+class HttpClient;
+class NetTimeClient;
+class AdService;
+class Device;
+}  // namespace platform
 
 namespace app {
 
@@ -27,6 +31,10 @@ class GameApp {
 
   engine::Game& game() { return game_; }
   platform::SettingsStore& store() { return *store_; }
+  platform::HttpClient& http() { return *http_; }
+  platform::NetTimeClient& netTime() { return *netTime_; }
+  platform::AdService& ads() { return *ads_; }
+  platform::Device& device() { return *device_; }
   const Options& options() const { return options_; }
 
   // Logic frames for `realSeconds` of real time, capped so that a stall never
@@ -48,11 +56,16 @@ class GameApp {
 
  private:
   void registerScenes();
-  void pollServices();
+  void pollServices(double realSeconds);
+  void connectServices();
 
   Options options_;
   engine::Game game_;
   std::unique_ptr<platform::SettingsStore> store_;
+  std::unique_ptr<platform::HttpClient> http_;
+  std::unique_ptr<platform::NetTimeClient> netTime_;
+  std::unique_ptr<platform::AdService> ads_;
+  std::unique_ptr<platform::Device> device_;
   std::string saveNotice_;
   double sinceFlush_ = 0;
   double frameDebt_ = 0;

@@ -30,6 +30,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   Options o = options;
   o.autoFlush = false;
   o.memoryStore = o.savePath.empty();
+  o.offline = true;  // replays never depend on the network
   GameApp game(o);
   try {
     game.start();

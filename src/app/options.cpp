@@ -13,6 +13,7 @@ bool parseInt(const std::string& s, long long& out) {
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+  std::vector<std::string> rest;
   auto need = [&](int& i, const char* flag, std::string& into) {
     if (i + 1 >= argc) { error = std::string(flag) + " needs a value"; return false; }
     into = argv[++i];
@@ -52,10 +53,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (i + 1 < argc && argv[i + 1][0] != '-') o.importLangOut = argv[++i];
     } else {
       // Service address flags (and their values) are read by the platform layer.
-      o.rest.push_back(a);
+      rest.push_back(a);
       if (a.rfind("--", 0) == 0 && a.find('=') == std::string::npos && i + 1 < argc && argv[i + 1][0] != '-')
-        o.rest.push_back(argv[++i]);
+        rest.push_back(argv[++i]);
     }
+  }
+  if (!platform::takeAddressFlags(rest, o.addresses, error)) return false;
+  if (!rest.empty()) {
+    error = "unknown argument \"" + rest.front() + "\" (--help lists the options)";
+    return false;
   }
   return true;
 }
@@ -75,6 +81,12 @@ std::string helpText() {
       "  --list-widgets       print the names of the current scene's widgets\n"
       "  --screenshot OUT.png render the last frame of the script to a PNG\n"
       "  --import-lang URL [OUT]  fetch the language sheet and install it\n";
+}
+
+std::string fullHelpText() {
+  std::string text = helpText();
+  for (const std::string& line : platform::addressHelpLines()) text += line + "\n";
+  return text;
 }
 
 std::string defaultSavePath() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/addresses.h"
+
 namespace app {
 
 struct Options {
@@ -26,13 +28,18 @@ struct Options {
   // The headless runner writes the save only at the end, so a script that
   // stops on an error leaves it untouched.
   bool autoFlush = true;
-  // Unrecognised arguments left for the service address flags.
-  std::vector<std::string> rest;
+  // The coupon sheet, time server, privacy and store addresses.
+  platform::Addresses addresses = platform::defaultAddresses();
+  // Offline services (scripted HTTP and time answers) instead of the network:
+  // the headless runner's replays and the tests.
+  bool offline = false;
 };
 
 // Parses argv. On a malformed argument returns false with a message in `error`.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string helpText();
+// helpText() plus the service address flags with their current defaults.
+std::string fullHelpText();
 
 // Where the save lives when --save is not given.
 std::string defaultSavePath();

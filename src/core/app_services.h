@@ -5,6 +5,13 @@
 #include <functional>
 #include <string>
 
+namespace platform {
+class HttpClient;
+class NetTimeClient;
+class AdService;
+struct Addresses;
+}  // namespace platform
+
 namespace core {
 
 struct AppServices {
@@ -14,6 +21,11 @@ struct AppServices {
   std::function<std::string()> version;
   std::function<void()> quit;
   std::function<void(const std::string&)> openUrl;
+  // The outside services (owned by the app; null in bare test scenes).
+  platform::HttpClient* http = nullptr;
+  platform::NetTimeClient* netTime = nullptr;
+  platform::AdService* ads = nullptr;
+  const platform::Addresses* addresses = nullptr;
   // A sentence shown to the player once (e.g. a save that had to be set aside).
   std::string pendingNotice;
 };
