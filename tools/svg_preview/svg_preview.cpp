@@ -13,7 +13,7 @@
 //       layers sprites onto one W x H canvas in order; ITEM is
 //       file.svg@X,Y,SCALE[,DEG[,AX,AY]][#RRGGBB] placing the sprite's anchor
 //       (AX,AY in its viewBox units, default its top-left) at X,Y, scaled and
-//       rotated about the anchor. A leading #RRGGBB fills the background.
+//       rotated about the anchor (a negative SCALE mirrors it). A leading #RRGGBB fills the background.
 //   svg_preview slice OUT.png W H INSET ITEM
 //       nine-slice stretch of one sprite to W x H with corner INSET (viewBox px).
 //
@@ -255,10 +255,21 @@ int cmdCompose(int argc, char** argv) {
         int w = 0, h = 0;
         if (!svgSize(it.path, w, h)) continue;
         // Rasterise at the final scale so edges stay crisp, then place 1:1.
-        double s = v[2];
+        // A negative scale mirrors the sprite (and its anchor) left to right.
+        bool flip = v[2] < 0;
+        double s = std::fabs(v[2]);
         SDL_Surface* src = loadSvg(it.path, std::max(1, int(std::ceil(w * s))), std::max(1, int(std::ceil(h * s))));
         if (!src) continue;
-        blit(canvas, src, it, v[0], v[1], 1, v[3], v[4] * s, v[5] * s);
+        double ax = v[4] * s;
+        if (flip) {
+            auto* px = static_cast<Uint32*>(src->pixels);
+            for (int y = 0; y < src->h; ++y) {
+                Uint32* row = px + y * (src->pitch / 4);
+                for (int x = 0; x < src->w / 2; ++x) std::swap(row[x], row[src->w - 1 - x]);
+            }
+            ax = src->w - ax;
+        }
+        blit(canvas, src, it, v[0], v[1], 1, v[3], ax, v[5] * s);
         SDL_FreeSurface(src);
     }
     int rc = save(canvas, out);
