@@ -1,6 +1,8 @@
 #include "localization/language_manager.h"
 
+#include "core/app_services.h"
 #include "core/data_ctrl.h"
+#include "platform/http_client.h"
 #include "engine/game.h"
 
 namespace localization {
@@ -65,4 +67,17 @@ void LanguageManager::UpdateText() {
 const std::string& LanguageManager::text(int n) const {
   static const std::string none;
   return n >= 0 && static_cast<size_t>(n) < str.size() ? str[n] : none;
+}
+
+void LanguageManager::GetLang() {
+  platform::HttpClient* http = core::appServices().http;
+  if (!http) return;
+  http->get(langURL, [this](const platform::HttpResult& r) {
+    if (!r.ok) {
+      lastImportError = r.error;
+      return;
+    }
+    auto err = SetLangList(r.body);
+    lastImportError = err ? "line " + std::to_string(err->line) + ": " + err->message : std::string();
+  });
 }

@@ -29,6 +29,12 @@ class LanguageManager : public engine::Behaviour {
   // The main scene's redraw: every hook in `mainRedraw`, in order.
   void UpdateText();
 
+  // Developer command: fetches the sheet at langURL and imports it (an error
+  // answer is reported, never imported). `ironarm --import-lang` also writes it.
+  void GetLang();
+  std::string langURL = "https://ironarm.example/lang.tsv";
+  std::string lastImportError;
+
   // Text N of the current language, or empty when the table has no row N.
   const std::string& text(int n) const;
 
