@@ -25,6 +25,7 @@ LanguageManager::LanguageManager() {
 }
 
 LanguageManager::~LanguageManager() {
+  if (langRequest_ && core::appServices().http) core::appServices().http->cancel(langRequest_);
   if (languageManager == this) languageManager = nullptr;
 }
 
@@ -72,7 +73,8 @@ const std::string& LanguageManager::text(int n) const {
 void LanguageManager::GetLang() {
   platform::HttpClient* http = core::appServices().http;
   if (!http) return;
-  http->get(langURL, [this](const platform::HttpResult& r) {
+  langRequest_ = http->get(langURL, [this](const platform::HttpResult& r) {
+    langRequest_ = 0;
     if (!r.ok) {
       lastImportError = r.error;
       return;

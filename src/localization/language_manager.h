@@ -45,6 +45,7 @@ class LanguageManager : public engine::Behaviour {
 
  private:
   localization::LangTable table_;
+  uint64_t langRequest_ = 0;  // cancelled if the scene goes first
 };
 
 namespace localization {
