@@ -102,7 +102,7 @@ Effect purchaseGold() {  // cash drawer: a rattle, then a run of coins and a rin
                  .hold = 0.07f, .env = {0.001f, 0.05f, 0.3f, 0.06f}, .gain = 0.35f, .pan = i % 2 ? 0.5f : -0.5f, .lowpassHz = 8000.f});
   append(l, bellAt(1318.5f, 0.33f, 0.5f, 0.8f));
   append(l, bellAt(1568.f, 0.33f, 0.5f, 0.6f));
-  return {.layers = l, .level = 0.6f};
+  return {.layers = l, .level = 0.75f};
 }
 
 Effect coin() {  // the classic bright two-note ping
@@ -286,7 +286,7 @@ Song mainBgm() {  // relaxed, bouncy gym groove in C: C Am F G
        .stepsPerBeat = 2, .gate = 0.7f, .gain = 0.8f},
       {.instrument = pluck(W::Square, 0.12f, 2500.f), .pattern = ". E4+G4+C5 . E4+G4+C5 . E4+G4+C5 . E4+G4+C5 . E4+A4+C5 . E4+A4+C5 . E4+A4+C5 . E4+A4+C5 "
                                                             ". F4+A4+C5 . F4+A4+C5 . F4+A4+C5 . F4+A4+C5 . D4+G4+B4 . D4+G4+B4 . D4+G4+B4 . D4+G4+B4",
-       .stepsPerBeat = 2, .gain = 0.22f, .pan = -0.3f},
+       .stepsPerBeat = 2, .gain = 0.3f, .pan = -0.3f},
       {.instrument = squareLead(0.25f, 4000.f),
        .pattern = "E5 - G5 - A5 G5 E5 - | C5 - D5 E5 - - . . | A4 - C5 - F5 - E5 D5 | D5 - - - B4 - . . | "
                   "E5 - G5 - C6 - B5 G5 | A5 - G5 E5 - - C5 D5 | E5 - F5 E5 D5 - C5 A4 | B4 - D5 - G4 - . .",
@@ -324,18 +324,18 @@ Song dumbbellBgm() {  // the clock is ticking: D minor in 3-3-2 stabs over pulsi
   auto stabs = [](const std::string& c) { return c + " . . " + c + " . . " + c + " . " + c + " . . " + c + " . . " + c + " . "; };
   const std::string dm = "D4+F4+A4", bb = "D4+F4+Bb4", c = "E4+G4+C5";
   return {.bpm = bpm, .beats = 32, .voices = {
-      {.pattern = "t^ t_ t t_ t^ t_ t t_", .stepsPerBeat = 2, .gain = 0.5f, .pan = 0.35f},
+      {.pattern = "t^ t_ t t_ t^ t_ t t_", .stepsPerBeat = 2, .gain = 1.2f, .pan = 0.35f},
       drums("k . . k s . . . k . k . s . . k"),
       {.instrument = bass(W::Square, 800.f), .pattern = rep("D2 D3", 8) + rep("Bb1 Bb2", 4) + rep("C2 C3", 4), .stepsPerBeat = 2,
-       .gate = 0.5f, .gain = 0.6f},
+       .gate = 0.5f, .gain = 0.35f},
       {.instrument = pluck(W::Saw, 0.09f, 3000.f), .pattern = stabs(dm) + stabs(dm) + stabs(bb) + stabs(c), .stepsPerBeat = 4,
-       .gain = 0.25f, .pan = -0.25f},
+       .gain = 0.5f, .pan = -0.25f},
       {.instrument = squareLead(0.25f, 4500.f),
        .pattern = ". . . . . . . . . . . . . . . . | . . . . . . . . . . . . . . . . | "
                   ". . . . . . . . . . . . . . . . | . . . . . . . . . . . . . . . . | "
                   "D5 . D5 . F5 . D5 . A5 . G5 . F5 . E5 . | D5 . D5 . F5 . D5 . A5 . G5 . F5 . A5 . | "
                   "D5 . D5 . F5 . D5 . Bb5 . A5 . G5 . F5 . | E5 . E5 . G5 . E5 . C6 . Bb5 . A5 . G5 .",
-       .stepsPerBeat = 4, .gate = 0.9f, .gain = 0.3f, .pan = 0.1f, .echoSend = 0.3f},
+       .stepsPerBeat = 4, .gate = 0.9f, .gain = 0.45f, .pan = 0.1f, .echoSend = 0.3f},
   }, .echo = {.delay = static_cast<float>(echoBeats(bpm, 0.75)), .feedback = 0.3f, .taps = 2}};
 }
 
@@ -347,11 +347,11 @@ Song feverBgm() {  // fast and bright: E major on the floor with a sparkling arp
   const std::string e = arp("E5", "G#5", "B5", "E6"), b = arp("D#5", "F#5", "B5", "D#6"), cs = arp("C#5", "E5", "G#5", "C#6"),
                     a = arp("C#5", "E5", "A5", "C#6");
   return {.bpm = bpm, .beats = 32, .voices = {
-      drums("k . o_ . k+c . o_ . k . o_ . k+c . o_ h_"),
+      drums("k . o_ . k+c . o_ . k . o_ . k+c . o_ h_", 0.8f),
       {.instrument = bass(W::Saw, 1200.f), .pattern = rep("E2 E3", 4) + rep("B1 B2", 4) + rep("C#2 C#3", 4) + rep("A1 A2", 4) +
                                                          rep("E2 E3", 4) + rep("B1 B2", 4) + rep("A1 A2", 4) + rep("B1 B2", 4),
        .stepsPerBeat = 2, .gate = 0.6f, .gain = 0.6f},
-      {.instrument = pluck(W::Square, 0.1f, 7000.f), .pattern = e + b + cs + a + e + b + a + b, .stepsPerBeat = 4, .gain = 0.18f,
+      {.instrument = pluck(W::Square, 0.1f, 7000.f), .pattern = e + b + cs + a + e + b + a + b, .stepsPerBeat = 4, .gain = 0.28f,
        .pan = -0.3f, .echoSend = 0.3f},
       {.instrument = sawLead(5000.f),
        .pattern = "B5 - - G#5 - - E5 - | F#5 - - D#5 - - B4 - | E5 - G#5 - C#6 - B5 - | A5 - - - C#6 - - - | "
@@ -366,12 +366,12 @@ Song goldBgm() {  // sparkly: bells and glints in G with echoes bouncing side to
   return {.bpm = bpm, .beats = 32, .voices = {
       drums("k . h_ h_ c_ . h_ . k . h_ k c_ . h_ h_", 0.8f),
       {.instrument = bass(W::Triangle, 0.f), .pattern = "G2 . G2 D3 . G2 . D3 E2 . E2 B2 . E2 . B2 C2 . C2 G2 . C2 . G2 D2 . D2 A2 . D2 . A2",
-       .stepsPerBeat = 2, .gate = 0.6f, .gain = 0.7f},
-      {.instrument = bell(0.25f), .pattern = g + em + c + d, .stepsPerBeat = 4, .gain = 0.2f, .pan = 0.3f, .echoSend = 0.5f},
+       .stepsPerBeat = 2, .gate = 0.6f, .gain = 0.4f},
+      {.instrument = bell(0.25f), .pattern = g + em + c + d, .stepsPerBeat = 4, .gain = 0.3f, .pan = 0.3f, .echoSend = 0.5f},
       {.instrument = bell(0.8f),
        .pattern = "D6 - B5 - G5 - B5 D6 | E6 - - - B5 - - - | E6 - D6 C6 - - G5 - | A5 - - - F#5 - - - | "
                   "G6 - D6 - B5 - D6 G6 | E6 - - - G6 - - - | E6 - G6 E6 - - C6 - | D6 - - - F#6 - - -",
-       .stepsPerBeat = 2, .gain = 0.45f, .pan = -0.2f, .echoSend = 0.6f},
+       .stepsPerBeat = 2, .gain = 0.55f, .pan = -0.2f, .echoSend = 0.6f},
       {.instrument = pad(1200.f), .pattern = "G3+B3+D4 - - - E3+G3+B3 - - - C4+E4+G4 - - - D4+F#4+A4 - - -", .stepsPerBeat = 1,
        .gate = 0.95f, .gain = 0.15f},
   }, .echo = {.delay = static_cast<float>(echoBeats(bpm, 0.75)), .feedback = 0.45f, .taps = 3}};
@@ -383,8 +383,8 @@ Song titleBgm() {  // warm and inviting: F major, a singing tune over gentle arp
   return {.bpm = bpm, .beats = 32, .voices = {
       drums("k . . . s_ . . h_ k . k . s_ . . h_", 0.8f),
       {.instrument = bass(W::Triangle, 0.f), .pattern = "F2 - . F2 C3 - . C3 D2 - . D2 A2 - . A2 Bb1 - . Bb1 F2 - . F2 C2 - . C2 G2 - . G2",
-       .stepsPerBeat = 2, .gate = 0.8f, .gain = 0.8f},
-      {.instrument = pluck(W::Triangle, 0.3f, 0.f), .pattern = f + dm + bb + c, .stepsPerBeat = 4, .gain = 0.3f, .pan = -0.3f},
+       .stepsPerBeat = 2, .gate = 0.8f, .gain = 0.45f},
+      {.instrument = pluck(W::Triangle, 0.3f, 0.f), .pattern = f + dm + bb + c, .stepsPerBeat = 4, .gain = 0.4f, .pan = -0.3f},
       {.instrument = squareLead(0.5f, 2800.f),
        .pattern = "C5 - F5 - A5 - G5 F5 | A5 - - - F5 - D5 - | D5 - F5 - Bb5 - A5 G5 | G5 - - - E5 - C5 - | "
                   "C5 - F5 - A5 - C6 - | D6 - C6 - A5 - F5 - | G5 - Bb5 - A5 - G5 - | G5 - - - E5 - C5 -",

@@ -85,11 +85,56 @@ void applyEnvelope(std::vector<float>& buf, const Tone& t, int attack, int decay
   for (size_t i = 0; i < buf.size(); ++i) b[i] *= out[i];
 }
 
-// Adds one oscillator at scale x the tone's pitch (a note of a chord) to buf.
-void addOscillator(std::vector<float>& buf, const Tone& t, float scale, int hold) {
+struct OscState {
+  float phase = 0.f;
+  float noise = 0.f;
+  std::uint32_t rng = 1u;
+  float duty = 0.5f;
+  bool white = false;  // noise: a fresh value every sample
+};
+
+template <Wave W>
+inline float oscSample(OscState& s, float dt) {
+  float x;
+  if constexpr (W == Wave::Sine) {
+    x = sineAt(s.phase);
+  } else if constexpr (W == Wave::Square) {
+    x = s.phase < s.duty ? 1.f : -1.f;
+    x += polyBlep(s.phase, dt);
+    float p2 = s.phase + 1.f - s.duty;
+    if (p2 >= 1.f) p2 -= 1.f;
+    x -= polyBlep(p2, dt);
+  } else if constexpr (W == Wave::Triangle) {
+    x = 4.f * std::fabs(s.phase - 0.5f) - 1.f;
+  } else if constexpr (W == Wave::Saw) {
+    x = 2.f * s.phase - 1.f - polyBlep(s.phase, dt);
+  } else {
+    if (s.white || s.phase + dt >= 1.f) {
+      s.rng ^= s.rng << 13;
+      s.rng ^= s.rng >> 17;
+      s.rng ^= s.rng << 5;
+      s.noise = static_cast<float>(s.rng) * (2.f / 4294967296.f) - 1.f;
+    }
+    x = s.noise;
+  }
+  s.phase += dt;
+  if (s.phase >= 1.f) s.phase -= 1.f;
+  return x;
+}
+
+// dts: the phase step of every sample when the pitch moves, else null and dt throughout.
+template <Wave W>
+void runOscillator(float* out, int total, const float* dts, float dt, OscState& s) {
+  if (dts) {
+    for (int n = 0; n < total; ++n) out[n] += oscSample<W>(s, dts[n]);
+  } else {
+    for (int n = 0; n < total; ++n) out[n] += oscSample<W>(s, dt);
+  }
+}
+
+// The phase step of every sample of a tone whose pitch slides, steps or wobbles.
+std::vector<float> pitchTrack(const Tone& t, float freq, int total, int hold) {
   constexpr float kInvSr = 1.f / kSr;
-  const int total = static_cast<int>(buf.size());
-  float freq = t.freq * scale;
   float slideMul = 1.f;
   int slideLen = 0;
   if (t.freqEnd > 0.f && t.freq > 0.f) {
@@ -98,60 +143,49 @@ void addOscillator(std::vector<float>& buf, const Tone& t, float scale, int hold
   }
   const int arpLen = t.arp.empty() ? 0 : std::max(1, toSamples(t.arpStep));
   const int arpCount = static_cast<int>(t.arp.size());
-  float arpMul = 1.f;
   const float vibDepth = std::pow(2.f, t.vibratoSemis / 12.f) - 1.f;
   const float vibInc = t.vibratoHz * kInvSr;
-  const bool moving = arpLen > 0 || vibInc > 0.f || slideLen > 0;
-  const float duty = std::clamp(t.duty, 0.01f, 0.99f);
-  const bool white = freq <= 0.f;
-
-  std::uint32_t rng = t.seed ? t.seed : 1u;
-  float noise = 0.f, phase = 0.f, vibPhase = 0.f;
-  float dt = std::min(freq * kInvSr, 0.49f);
-  float* out = buf.data();
+  std::vector<float> dts(static_cast<size_t>(total));
+  float arpMul = 1.f, vibPhase = 0.f;
+  int arpIndex = 0, arpLeft = 0;
   for (int n = 0; n < total; ++n) {
-    if (moving) {
-      if (arpLen && n % arpLen == 0) {
-        int idx = n / arpLen;
-        idx = t.arpLoop ? idx % arpCount : std::min(idx, arpCount - 1);
-        arpMul = std::exp2(static_cast<float>(t.arp[static_cast<size_t>(idx)]) / 12.f);
-      }
-      float f = freq * arpMul;
-      if (vibInc > 0.f) {
-        f *= 1.f + vibDepth * sineAt(vibPhase);
-        vibPhase += vibInc;
-        if (vibPhase >= 1.f) vibPhase -= 1.f;
-      }
-      if (n < slideLen) freq *= slideMul;
-      dt = std::min(f * kInvSr, 0.49f);
+    if (arpLen && arpLeft-- == 0) {
+      const int idx = t.arpLoop ? arpIndex % arpCount : std::min(arpIndex, arpCount - 1);
+      arpMul = std::exp2(static_cast<float>(t.arp[static_cast<size_t>(idx)]) / 12.f);
+      ++arpIndex;
+      arpLeft = arpLen - 1;
     }
-    float x;
-    switch (t.wave) {
-      case Wave::Sine: x = sineAt(phase); break;
-      case Wave::Square: {
-        x = phase < duty ? 1.f : -1.f;
-        x += polyBlep(phase, dt);
-        float p2 = phase + 1.f - duty;
-        if (p2 >= 1.f) p2 -= 1.f;
-        x -= polyBlep(p2, dt);
-        break;
-      }
-      case Wave::Triangle: x = 4.f * std::fabs(phase - 0.5f) - 1.f; break;
-      case Wave::Saw: x = 2.f * phase - 1.f - polyBlep(phase, dt); break;
-      case Wave::Noise:
-      default:
-        if (white || phase + dt >= 1.f) {
-          rng ^= rng << 13;
-          rng ^= rng >> 17;
-          rng ^= rng << 5;
-          noise = static_cast<float>(rng) * (2.f / 4294967296.f) - 1.f;
-        }
-        x = noise;
-        break;
+    float f = freq * arpMul;
+    if (vibInc > 0.f) {
+      f *= 1.f + vibDepth * sineAt(vibPhase);
+      vibPhase += vibInc;
+      if (vibPhase >= 1.f) vibPhase -= 1.f;
     }
-    phase += dt;
-    if (phase >= 1.f) phase -= 1.f;
-    out[n] += x;
+    if (n < slideLen) freq *= slideMul;
+    dts[static_cast<size_t>(n)] = std::min(f * kInvSr, 0.49f);
+  }
+  return dts;
+}
+
+// Adds one oscillator at scale x the tone's pitch (a note of a chord) to buf.
+void addOscillator(std::vector<float>& buf, const Tone& t, float scale, int hold) {
+  const int total = static_cast<int>(buf.size());
+  const float freq = t.freq * scale;
+  const bool moving = !t.arp.empty() || t.vibratoHz > 0.f || (t.freqEnd > 0.f && t.freq > 0.f);
+  const std::vector<float> dts = moving ? pitchTrack(t, freq, total, hold) : std::vector<float>{};
+  const float* track = moving ? dts.data() : nullptr;
+  const float dt = std::min(freq / kSr, 0.49f);
+  OscState s;
+  s.rng = t.seed ? t.seed : 1u;
+  s.duty = std::clamp(t.duty, 0.01f, 0.99f);
+  s.white = freq <= 0.f;
+  float* out = buf.data();
+  switch (t.wave) {
+    case Wave::Sine: runOscillator<Wave::Sine>(out, total, track, dt, s); break;
+    case Wave::Square: runOscillator<Wave::Square>(out, total, track, dt, s); break;
+    case Wave::Triangle: runOscillator<Wave::Triangle>(out, total, track, dt, s); break;
+    case Wave::Saw: runOscillator<Wave::Saw>(out, total, track, dt, s); break;
+    case Wave::Noise: runOscillator<Wave::Noise>(out, total, track, dt, s); break;
   }
 }
 
