@@ -369,7 +369,7 @@ NetTimeRequestId SntpClient::ask(Waiter waiter) {
   } else {
     inFlight_ = true;
     ++queries_;
-    last_.emplace();
+    last_ = LastAnswer{};
     last_->askedAt = now();
     waiting_.push_back(std::move(waiter));
     {
