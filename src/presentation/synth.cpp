@@ -306,8 +306,8 @@ float peakOf(const std::vector<float>& v) {
   return *std::max_element(m, m + 8);
 }
 
-inline std::int16_t toSample(float v) {  // v is within full scale already
-  return static_cast<std::int16_t>(v >= 0.f ? v + 0.5f : v - 0.5f);
+inline std::int16_t toSample(float v) {  // v is within full scale already; rounds half up, without a branch
+  return static_cast<std::int16_t>(static_cast<int>(v + 32768.5f) - 32768);
 }
 
 // Scales to the wanted peak, so nothing ever clips and loud layers never distort.
@@ -467,6 +467,8 @@ std::vector<std::int16_t> renderSong(const Song& song) {
     if (steps.empty() || v.stepsPerBeat <= 0) continue;
     const long long total = static_cast<long long>(song.beats) * v.stepsPerBeat;
     const double stepSeconds = 60.0 / song.bpm / v.stepsPerBeat;
+    // a struck instrument sounds the same however long its note is held
+    const bool struck = std::all_of(v.instrument.begin(), v.instrument.end(), [](const Tone& t) { return t.env.sustain <= 0.f; });
     std::unordered_map<std::string, std::vector<float>> cache;  // a loop repeats few distinct notes
     auto at = [&](long long i) -> const std::string& { return steps[static_cast<size_t>(i % static_cast<long long>(steps.size()))]; };
     for (long long i = 0; i < total; ++i) {
@@ -478,7 +480,7 @@ std::vector<std::int16_t> renderSong(const Song& song) {
       long long j = i + 1;
       while (j < i + total && at(j) == "-") ++j;
       const long long held = j - i;
-      const std::string key = body + "/" + std::to_string(held);
+      const std::string key = struck ? body : body + "/" + std::to_string(held);
       auto it = cache.find(key);
       if (it == cache.end())
         it = cache.emplace(key, renderStep(v, body, static_cast<float>(held * stepSeconds * v.gate))).first;
