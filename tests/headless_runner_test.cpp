@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "app/game_app.h"
 #include "app/headless_runner.h"
 #include "app/script.h"
 #include "core/save_keys.h"
@@ -126,4 +127,27 @@ TEST(ScriptTest, ParsesEveryCommand) {
   EXPECT_EQ(s.lines[3].number2, 20.5);
   EXPECT_EQ(s.lines[9].value, "HELLO WORLD");
   EXPECT_EQ(s.lines[9].lineNo, 10);
+}
+
+TEST(SaveNoticeTest, AnUnreadableSaveIsToldOnScreenAndANewGameStarts) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("save.db").string();
+  testsupport::writeFile(path, "this is not a save");
+  app::Options o;
+  o.savePath = path;
+  o.offline = true;
+  app::GameApp game(o);
+  game.start();
+  game.stepFrame();
+  engine::GameObject* text = game.game().find("SaveNotice.Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(text->text->text.find("save.db.damaged-"), std::string::npos) << text->text->text;
+  EXPECT_NE(text->text->text.find("Your save could not be read"), std::string::npos) << text->text->text;
+  EXPECT_EQ(game.store().getInt("gem", 0), 0);
+  // A tap on the card closes it.
+  game.game().pressWidget(*game.game().findWidget("SaveNotice"));
+  game.game().releaseWidget(*game.game().findWidget("SaveNotice"));
+  game.stepFrame();
+  game.stepFrame();
+  EXPECT_EQ(game.game().find("SaveNotice"), nullptr);
 }

@@ -40,7 +40,9 @@ void GameApp::start() {
     store_ = std::make_unique<platform::MemoryStore>();
   } else {
     std::string path = options_.savePath.empty() ? defaultSavePath() : options_.savePath;
-    store_ = platform::SqliteStore::open(path, saveNotice_);
+    auto sqlite = platform::SqliteStore::open(path, saveNotice_);
+    keptAside_ = sqlite->keptAsidePath();
+    store_ = std::move(sqlite);
     if (!saveNotice_.empty()) std::cerr << "ironarm: " << saveNotice_ << "\n";
   }
   core::setSaveStore(store_.get());
@@ -97,6 +99,7 @@ void GameApp::connectServices() {
   services.ads = ads_.get();
   services.addresses = &options_.addresses;
   services.pendingNotice = saveNotice_;
+  services.pendingKeptAs = keptAside_;
   platform::Device* device = device_.get();
   services.systemLanguage = [device] { return device->systemLanguageIndex(); };
   services.version = [device] { return device->appVersion(); };

@@ -67,6 +67,7 @@ class GameApp {
   std::unique_ptr<platform::AdService> ads_;
   std::unique_ptr<platform::Device> device_;
   std::string saveNotice_;
+  std::string keptAside_;
   double sinceFlush_ = 0;
   double frameDebt_ = 0;
   bool quit_ = false;

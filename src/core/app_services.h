@@ -28,6 +28,7 @@ struct AppServices {
   const platform::Addresses* addresses = nullptr;
   // A sentence shown to the player once (e.g. a save that had to be set aside).
   std::string pendingNotice;
+  std::string pendingKeptAs;  // the file name the old save was kept as
 };
 
 AppServices& appServices();

@@ -85,6 +85,8 @@ class SqliteStore : public SettingsStore {
   bool checkpoint() override;
   void abandonChanges() override;
   const std::string& path() const { return path_; }
+  // Where an unreadable file found at open was moved (empty when none was).
+  const std::string& keptAsidePath() const { return keptAside_; }
 
  private:
   SqliteStore() = default;
@@ -92,6 +94,7 @@ class SqliteStore : public SettingsStore {
   struct Db;
   std::unique_ptr<Db> db_;
   std::string path_;
+  std::string keptAside_;
 };
 
 // The schema this build writes; a save with a higher one is from a newer game.

@@ -113,6 +113,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
     if (attempt == 1) break;
     db.reset();  // close before moving the file
     std::string aside = setAside(path);
+    store->keptAside_ = aside;
     notice = "Your save file could not be read (" + why + "). It was kept as " + aside + " and a new game has started.";
   }
   throw std::runtime_error("cannot create a save at " + path);
