@@ -1,0 +1,153 @@
+#include "frontend/draw_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace frontend {
+
+using engine::Color;
+using engine::FillMethod;
+using engine::Rect;
+
+Rect snapToPixels(Rect r) {
+  float x0 = std::round(r.x), y0 = std::round(r.y);
+  float x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+ClipScope::ClipScope(SDL_Renderer* r, Rect rect) : r_(r), had_(SDL_RenderIsClipEnabled(r) == SDL_TRUE) {
+  if (had_) SDL_RenderGetClipRect(r, &old_);
+  Rect s = snapToPixels(rect);
+  SDL_Rect want{static_cast<int>(s.x), static_cast<int>(s.y), std::max(0, static_cast<int>(s.w)),
+                std::max(0, static_cast<int>(s.h))};
+  SDL_Rect use = want;
+  if (had_ && !SDL_IntersectRect(&old_, &want, &use)) use = {0, 0, 0, 0};
+  empty_ = use.w <= 0 || use.h <= 0;
+  SDL_RenderSetClipRect(r, &use);
+}
+
+ClipScope::~ClipScope() { SDL_RenderSetClipRect(r_, had_ ? &old_ : nullptr); }
+
+void fillRect(SDL_Renderer* r, Rect dst, Color c) {
+  if (c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
+  SDL_FRect f{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderFillRectF(r, &f);
+}
+
+namespace {
+
+void tint(SDL_Texture* t, Color c) {
+  SDL_SetTextureColorMod(t, toByte(c.r), toByte(c.g), toByte(c.b));
+  SDL_SetTextureAlphaMod(t, toByte(c.a));
+}
+
+void copy(SDL_Renderer* r, SDL_Texture* t, float sx, float sy, float sw, float sh, float dx, float dy, float dw,
+          float dh) {
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  SDL_Rect src{static_cast<int>(std::round(sx)), static_cast<int>(std::round(sy)),
+               std::max(1, static_cast<int>(std::round(sx + sw)) - static_cast<int>(std::round(sx))),
+               std::max(1, static_cast<int>(std::round(sy + sh)) - static_cast<int>(std::round(sy)))};
+  SDL_FRect dst{dx, dy, dw, dh};
+  SDL_RenderCopyF(r, t, &src, &dst);
+}
+
+// Nine pieces: the corners keep their size, the edges stretch one way, the middle both.
+void drawSliced(SDL_Renderer* r, Rect d, const SpriteTexture& s, float insetUnits, float insetPx) {
+  const float srcInset = std::min(insetUnits * s.pixelsPerUnit, std::min(s.texWidth, s.texHeight) / 2.0f);
+  // A widget smaller than its two corners shrinks the corners with it.
+  float dix = std::min(insetPx, d.w / 2), diy = std::min(insetPx, d.h / 2);
+  float k = std::min(dix, diy) / insetPx;
+  dix = diy = std::floor(insetPx * k + 0.5f);
+  const float sx[4] = {0, srcInset, s.texWidth - srcInset, static_cast<float>(s.texWidth)};
+  const float sy[4] = {0, srcInset, s.texHeight - srcInset, static_cast<float>(s.texHeight)};
+  const float dx[4] = {d.x, d.x + dix, d.x + d.w - dix, d.x + d.w};
+  const float dy[4] = {d.y, d.y + diy, d.y + d.h - diy, d.y + d.h};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      copy(r, s.texture, sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row], dx[col], dy[row],
+           dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
+}
+
+// A pie from 12 o'clock clockwise over `amount` of the turn, cut to the rectangle.
+void drawRadial(SDL_Renderer* r, Rect d, SDL_Texture* tex, Color c, float amount) {
+  const float kTau = 6.28318530718f;
+  const float cx = d.x + d.w / 2, cy = d.y + d.h / 2, hw = d.w / 2, hh = d.h / 2;
+  const float sweep = amount * kTau;
+  const float corner = std::atan2(hw, hh);  // angle of the top-right corner from the top
+  std::vector<float> angles = {0};
+  for (float a : {corner, kTau / 2 - corner, kTau / 2 + corner, kTau - corner})
+    if (a > 0 && a < sweep) angles.push_back(a);
+  angles.push_back(sweep);
+  SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+  auto vertex = [&](float x, float y) {
+    return SDL_Vertex{{x, y}, col, {(x - d.x) / d.w, (y - d.y) / d.h}};
+  };
+  std::vector<SDL_Vertex> v;
+  v.push_back(vertex(cx, cy));
+  for (float a : angles) {
+    float dxn = std::sin(a), dyn = -std::cos(a);
+    float t = std::min(std::fabs(dxn) > 1e-6f ? hw / std::fabs(dxn) : 1e30f,
+                       std::fabs(dyn) > 1e-6f ? hh / std::fabs(dyn) : 1e30f);
+    v.push_back(vertex(cx + dxn * t, cy + dyn * t));
+  }
+  std::vector<int> idx;
+  for (size_t i = 1; i + 1 < v.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+}  // namespace
+
+void drawImage(SDL_Renderer* r, Rect dst, const SpriteTexture* sprite, const ImageStyle& st) {
+  if (st.color.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  if (sprite && !sprite->texture) sprite = nullptr;
+  const bool real = sprite && !sprite->missing;
+  if (real && st.preserveAspect && sprite->width > 0 && sprite->height > 0) {
+    float k = std::min(dst.w / sprite->width, dst.h / sprite->height);
+    float w = sprite->width * k, h = sprite->height * k;
+    dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+  }
+  const float amount = std::clamp(st.amount, 0.0f, 1.0f);
+  if (st.fill != FillMethod::None && amount <= 0) return;
+  if (st.fill == FillMethod::Radial360 && amount < 1) {
+    drawRadial(r, dst, sprite ? sprite->texture : nullptr, st.color, amount);
+    return;
+  }
+  // Horizontal and vertical fills show part of the image through a clip.
+  Rect part = dst;
+  if (st.fill == FillMethod::Horizontal && amount < 1) {
+    part.w = dst.w * amount;
+    if (st.origin == 1) part.x = dst.x + dst.w - part.w;
+  } else if (st.fill == FillMethod::Vertical && amount < 1) {
+    part.h = dst.h * amount;
+    if (st.origin != 1) part.y = dst.y + dst.h - part.h;  // 0 grows from the bottom
+  }
+  const bool clipped = !(part.x == dst.x && part.y == dst.y && part.w == dst.w && part.h == dst.h);
+  std::optional<ClipScope> clip;
+  if (clipped) {
+    clip.emplace(r, part);
+    if (clip->empty()) return;
+  }
+  if (!sprite) {
+    fillRect(r, dst, st.color);
+    return;
+  }
+  tint(sprite->texture, real ? st.color : Color::white());
+  if (real && st.insetPixels > 0 && st.insetUnits > 0) {
+    drawSliced(r, dst, *sprite, st.insetUnits, st.insetPixels);
+  } else {
+    SDL_FRect f{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderCopyF(r, sprite->texture, nullptr, &f);
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,17 @@
+#include "frontend/drawing.h"
+
+namespace frontend {
+
+Drawing::Drawing(SDL_Renderer* renderer, const DrawingSetup& setup, FontFiles files)
+    : sprites_(renderer, setup.spriteDir, setup.log),
+      fonts_(std::move(files)),
+      texts_(renderer, fonts_),
+      scene_(renderer, sprites_, texts_) {}
+
+std::unique_ptr<Drawing> Drawing::create(SDL_Renderer* renderer, const DrawingSetup& setup, std::string& error) {
+  FontFiles files;
+  if (!locateFonts(setup.fontPath, files, error)) return nullptr;
+  return std::make_unique<Drawing>(renderer, setup, std::move(files));
+}
+
+}  // namespace frontend

@@ -1,0 +1,221 @@
+#include "frontend/font_set.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "frontend/utf8.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr const char* kNoFontHelp =
+    "no usable font found: install the Debian package fonts-noto-cjk (Noto Sans CJK, which covers "
+    "Hangul, kana, Han, Cyrillic and Vietnamese), or pass --font PATH";
+
+// Families in face-script order.
+constexpr const char* kFamilies[3] = {"Noto Sans CJK KR", "Noto Sans CJK JP", "Noto Sans CJK SC"};
+// Letters the CJK font lacks come from the first of these that is installed.
+constexpr const char* kFallbackFamilies[] = {"Noto Sans", "DejaVu Sans"};
+constexpr int kFallback = static_cast<int>(FaceScript::Fallback);
+
+// Code points a text draws: line breaks and other controls are not drawn.
+bool drawn(char32_t c) { return !(c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0xFEFF || c == 0x200B); }
+
+int countMissing(TTF_Font* font, const std::vector<char32_t>& cps, std::vector<char32_t>* missing) {
+  int n = 0;
+  for (char32_t c : cps) {
+    if (!drawn(c)) continue;
+    if (!font || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) {
+      ++n;
+      if (missing) missing->push_back(c);
+    }
+  }
+  return n;
+}
+
+bool match(FcConfig* cfg, const char* family, int weight, FontFace& out) {
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(p, FC_WEIGHT, weight);
+  FcPatternAddInteger(p, FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(cfg, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult result = FcResultNoMatch;
+  FcPattern* m = FcFontMatch(cfg, p, &result);
+  FcPatternDestroy(p);
+  if (!m) return false;
+  bool ok = false;
+  FcChar8* file = nullptr;
+  FcChar8* got = nullptr;
+  int index = 0, gotWeight = FC_WEIGHT_REGULAR;
+  // fontconfig answers with its best substitute; only the family we asked for will do.
+  for (int i = 0; FcPatternGetString(m, FC_FAMILY, i, &got) == FcResultMatch; ++i)
+    if (std::string(reinterpret_cast<char*>(got)) == family) ok = true;
+  if (ok && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(m, FC_INDEX, 0, &index);
+    FcPatternGetInteger(m, FC_WEIGHT, 0, &gotWeight);
+    out.path = reinterpret_cast<char*>(file);
+    out.index = index;
+    out.syntheticBold = weight >= FC_WEIGHT_BOLD && gotWeight < FC_WEIGHT_DEMIBOLD;
+  } else {
+    ok = false;
+  }
+  FcPatternDestroy(m);
+  return ok;
+}
+
+bool opens(const FontFace& f) {
+  TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), 16, f.index);
+  if (!font) return false;
+  TTF_CloseFont(font);
+  return true;
+}
+
+// TTF stays initialised for the process once a check needed it.
+bool ensureTtf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
+
+}  // namespace
+
+bool locateFonts(const std::string& overridePath, FontFiles& out, std::string& error) {
+  if (!ensureTtf()) {
+    error = std::string("the font library did not start: ") + TTF_GetError();
+    return false;
+  }
+  if (!overridePath.empty()) {
+    FontFace face{overridePath, 0, false};
+    if (!opens(face)) {
+      error = "the font given with --font (" + overridePath + ") cannot be opened: " + TTF_GetError();
+      return false;
+    }
+    FontFace bold{overridePath, 0, true};
+    // A "...-Regular" file usually has a "...-Bold" sibling.
+    std::string name = std::filesystem::path(overridePath).filename().string();
+    if (auto at = name.find("Regular"); at != std::string::npos) {
+      std::filesystem::path sibling =
+          std::filesystem::path(overridePath).parent_path() / (name.substr(0, at) + "Bold" + name.substr(at + 7));
+      FontFace b{sibling.string(), 0, false};
+      std::error_code ec;
+      if (std::filesystem::exists(sibling, ec) && opens(b)) bold = b;
+    }
+    for (int i = 0; i < kFallback; ++i) {
+      out.regular[i] = face;
+      out.bold[i] = bold;
+    }
+  }
+  FcConfig* cfg = FcInitLoadConfigAndFonts();
+  if (!cfg) {
+    if (!overridePath.empty()) return true;  // no fallback, but the given font
+    error = kNoFontHelp;
+    return false;
+  }
+  bool ok = true;
+  for (int i = 0; overridePath.empty() && i < kFallback && ok; ++i) {
+    ok = match(cfg, kFamilies[i], FC_WEIGHT_REGULAR, out.regular[i]) && opens(out.regular[i]);
+    if (ok && !(match(cfg, kFamilies[i], FC_WEIGHT_BOLD, out.bold[i]) && opens(out.bold[i])))
+      out.bold[i] = FontFace{out.regular[i].path, out.regular[i].index, true};
+  }
+  out.regular[kFallback] = out.bold[kFallback] = FontFace{};
+  for (const char* family : kFallbackFamilies) {
+    FontFace r;
+    if (!(match(cfg, family, FC_WEIGHT_REGULAR, r) && opens(r))) continue;
+    out.regular[kFallback] = r;
+    FontFace b;
+    out.bold[kFallback] = match(cfg, family, FC_WEIGHT_BOLD, b) && opens(b) ? b : FontFace{r.path, r.index, true};
+    break;
+  }
+  FcConfigDestroy(cfg);
+  if (!ok) error = kNoFontHelp;
+  return ok;
+}
+
+FaceScript faceScriptOf(const std::string& utf8) {
+  bool han = false;
+  for (char32_t c : decodeUtf8(utf8)) {
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
+      return FaceScript::Japanese;
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF))
+      return FaceScript::Korean;
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) han = true;
+  }
+  return han ? FaceScript::Chinese : FaceScript::Korean;
+}
+
+bool fontCoversText(const FontFace& face, const std::string& utf8, std::vector<char32_t>* missing) {
+  if (!ensureTtf() || face.path.empty()) return false;
+  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), 16, face.index);
+  if (!font) return false;
+  const int n = countMissing(font, decodeUtf8(utf8), missing);
+  TTF_CloseFont(font);
+  return n == 0;
+}
+
+bool fontCoversText(const std::string& utf8, std::vector<char32_t>* missing) {
+  static std::mutex mu;
+  std::lock_guard lock(mu);
+  static std::unique_ptr<FontSet> fonts;
+  static const bool found = [] {
+    FontFiles files;
+    std::string error;
+    if (!locateFonts({}, files, error)) return false;
+    fonts = std::make_unique<FontSet>(std::move(files));
+    return true;
+  }();
+  if (!found) return false;
+  TTF_Font* font = fonts->get(fonts->choose(utf8, false), false, 16, 0);
+  return countMissing(font, decodeUtf8(utf8), missing) == 0;
+}
+
+FontSet::FontSet(FontFiles files) : files_(std::move(files)) {}
+
+FontSet::~FontSet() {
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  for (auto& row : probe_)
+    for (TTF_Font* f : row)
+      if (f) TTF_CloseFont(f);
+}
+
+FaceScript FontSet::choose(const std::string& utf8, bool bold) {
+  const FaceScript script = faceScriptOf(utf8);
+  auto probe = [&](FaceScript s) -> TTF_Font* {
+    TTF_Font*& f = probe_[static_cast<int>(s)][bold];
+    const FontFace& face = (bold ? files_.bold : files_.regular)[static_cast<int>(s)];
+    if (!f && !face.path.empty()) f = TTF_OpenFontIndex(face.path.c_str(), 16, face.index);
+    return f;
+  };
+  // Most texts are plain ASCII, which every face has.
+  bool ascii = true;
+  for (unsigned char c : utf8) ascii = ascii && c < 0x80;
+  if (ascii || files_.regular[kFallback].path.empty()) return script;
+  const std::vector<char32_t> cps = decodeUtf8(utf8);
+  const int lack = countMissing(probe(script), cps, nullptr);
+  if (lack == 0) return script;
+  TTF_Font* fb = probe(FaceScript::Fallback);
+  return fb && countMissing(fb, cps, nullptr) < lack ? FaceScript::Fallback : script;
+}
+
+TTF_Font* FontSet::get(FaceScript script, bool bold, int pixelSize, int outline) {
+  auto key = std::make_tuple(static_cast<int>(script), bold, pixelSize, outline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  // A text whose size animates would open a font per frame; start over instead of piling up.
+  if (fonts_.size() >= 64) {
+    for (auto& [k, f] : fonts_)
+      if (f) TTF_CloseFont(f);
+    fonts_.clear();
+  }
+  const FontFace& face = (bold ? files_.bold : files_.regular)[static_cast<int>(script)];
+  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+  if (font) {
+    if (face.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+}  // namespace frontend

@@ -1,0 +1,69 @@
+#pragma once
+// The game's font: Noto Sans CJK (Debian package fonts-noto-cjk), found through
+// fontconfig or given with --font, opened lazily per face, weight, pixel size
+// and outline width.
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace frontend {
+
+// Which face draws a text: the regional CJK faces differ in their Han
+// characters; the fallback (Noto Sans or DejaVu Sans) has the letters the CJK
+// font lacks, such as the Ukrainian і, ї, є and ґ.
+enum class FaceScript { Korean = 0, Japanese = 1, Chinese = 2, Fallback = 3 };
+inline constexpr int kFaceScriptCount = 4;
+
+struct FontFace {
+  std::string path;
+  int index = 0;               // face in a collection (.ttc)
+  bool syntheticBold = false;  // no bold file: embolden the regular one
+};
+
+struct FontFiles {
+  FontFace regular[kFaceScriptCount];  // the fallback's path is empty when there is none
+  FontFace bold[kFaceScriptCount];
+};
+
+// `overridePath` when not empty (every face from that file), else Noto Sans
+// CJK through fontconfig. On failure `error` names the package to install.
+bool locateFonts(const std::string& overridePath, FontFiles& out, std::string& error);
+
+// Kana picks the Japanese face, Hangul the Korean one, Han alone the Chinese
+// one; everything else (Latin, Cyrillic, Vietnamese) is the same in all.
+FaceScript faceScriptOf(const std::string& utf8);
+
+// Whether the face has a glyph for every printable code point of `utf8`
+// (line breaks and other control characters are not drawn, so not checked).
+// The missing code points go to `missing` when given. False when the font
+// cannot be opened.
+bool fontCoversText(const FontFace& face, const std::string& utf8, std::vector<char32_t>* missing = nullptr);
+// Whether the game's fonts draw the text whole: the regional face for its
+// script, or the fallback face when that one has every letter the first lacks
+// (fontconfig lookup). `missing` gets what the chosen face lacks.
+bool fontCoversText(const std::string& utf8, std::vector<char32_t>* missing = nullptr);
+
+class FontSet {
+ public:
+  explicit FontSet(FontFiles files);
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  // Null when the file cannot be opened at that size (reported once by the caller).
+  TTF_Font* get(FaceScript script, bool bold, int pixelSize, int outline);
+  // The face that draws `utf8`: its script's, or the fallback when only that has all its letters.
+  FaceScript choose(const std::string& utf8, bool bold);
+  const FontFiles& files() const { return files_; }
+  int opened() const { return static_cast<int>(fonts_.size()); }
+
+ private:
+  FontFiles files_;
+  std::map<std::tuple<int, bool, int, int>, TTF_Font*> fonts_;
+  TTF_Font* probe_[kFaceScriptCount][2] = {};  // small fonts for glyph checks
+};
+
+}  // namespace frontend

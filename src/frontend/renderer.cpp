@@ -1,0 +1,106 @@
+#include "frontend/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frontend/draw_image.h"
+
+namespace frontend {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
+    : r_(renderer), sprites_(sprites), texts_(texts) {}
+
+float SceneRenderer::canvasPixelsPerUnit(const engine::Camera& cam) {
+  const float size = cam.orthographicSize > 0.001f ? cam.orthographicSize : 0.001f;
+  return engine::kCanvasHeight / (2 * size);
+}
+
+namespace {
+
+void collectWorld(const GameObject& o, std::vector<const GameObject*>& out) {
+  if (!o.activeSelf()) return;
+  if (o.spriteRenderer || o.skinnedSprite) out.push_back(&o);
+  for (auto& c : o.children()) collectWorld(*c, out);
+}
+
+void collectCanvas(const GameObject& o, std::vector<const GameObject*>& out) {
+  if (!o.activeSelf()) return;
+  out.push_back(&o);
+}
+
+}  // namespace
+
+void SceneRenderer::draw(const engine::Game& game, const View& view, double realSeconds) {
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, toByte(kBarColor.r), toByte(kBarColor.g), toByte(kBarColor.b), 255);
+  SDL_RenderClear(r_);
+  const Rect canvasPx = view.canvasPixels();
+  ClipScope canvasClip(r_, canvasPx);
+  const engine::Camera* cam = game.mainCamera();
+  Color bg = cam ? cam->background : Color::hex(0x1B2440);
+  bg.a = 1;
+  fillRect(r_, snapToPixels(canvasPx), bg);
+  if (cam) drawWorld(game, view);
+
+  std::vector<const GameObject*> canvases;
+  for (auto& root : game.roots())
+    if (root->isCanvasRoot()) collectCanvas(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](auto* a, auto* b) { return a->canvasOrder() < b->canvasOrder(); });
+  for (const GameObject* c : canvases) drawWidget(*c, view, realSeconds);
+  texts_.endFrame();
+}
+
+void SceneRenderer::drawWorld(const engine::Game& game, const View& view) {
+  std::vector<const GameObject*> items;
+  for (auto& root : game.roots())
+    if (!root->isCanvasRoot()) collectWorld(*root, items);
+  std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
+    int sa = a->spriteRenderer ? a->spriteRenderer->sortingOrder : 0;
+    int sb = b->spriteRenderer ? b->spriteRenderer->sortingOrder : 0;
+    return sa < sb;
+  });
+  const GameObject* camObj = game.mainCameraObject();
+  const Vec2 camPos = camObj->worldPosition();
+  const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;  // output pixels per world unit
+  const Vec2 centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
+  static const engine::SpriteRenderer kDefault;
+
+  for (const GameObject* o : items) {
+    const engine::SpriteRenderer& sr = o->spriteRenderer ? *o->spriteRenderer : kDefault;
+    const std::string& name = o->skinnedSprite ? o->skinnedSprite->current() : sr.sprite;
+    if (name.empty() || sr.color.a <= 0) continue;
+    const Vec2 ws = o->worldScale();
+    const float w = std::fabs(sr.size.x * ws.x) * ppu, h = std::fabs(sr.size.y * ws.y) * ppu;
+    if (w < 0.5f || h < 0.5f) continue;
+    const Vec2 p = o->worldPosition();
+    const float px = centre.x + (p.x - camPos.x) * ppu, py = centre.y - (p.y - camPos.y) * ppu;
+    const bool flipX = sr.flipX != (ws.x < 0), flipY = ws.y < 0;
+    // The pivot stays on the object's position; a flip mirrors the sprite around it.
+    const float pivX = flipX ? 1 - sr.pivot.x : sr.pivot.x;
+    const float pivY = flipY ? sr.pivot.y : 1 - sr.pivot.y;  // from the top, in screen terms
+    SDL_FRect dst{px - pivX * w, py - pivY * h, w, h};
+    // Cheap culling: the rotated sprite stays within a circle of its diagonal.
+    const float reach = std::sqrt(w * w + h * h);
+    if (px + reach < 0 || py + reach < 0 || px - reach > view.pixelWidth || py - reach > view.pixelHeight) continue;
+    const SpriteTexture& t = sprites_.getForSize(name, w, h);
+    if (!t.texture) continue;
+    const Color c = t.missing ? Color::white() : sr.color;
+    SDL_SetTextureColorMod(t.texture, toByte(c.r), toByte(c.g), toByte(c.b));
+    SDL_SetTextureAlphaMod(t.texture, toByte(c.a));
+    SDL_FPoint pivot{pivX * w, pivY * h};
+    const double angle = -static_cast<double>(o->worldRotation());
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (angle == 0 && flip == 0) SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+    else SDL_RenderCopyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,41 @@
+#pragma once
+// Draws one frame of the scene graph: the camera's world (sprite renderers and
+// skinned sprites, by sorting order then tree order), then every canvas by its
+// order, each widget in tree order (images, sliders, texts, input fields,
+// buttons' pressed look), scroll views clipping their content.
+#include <SDL.h>
+
+#include "engine/game.h"
+#include "frontend/sprite_cache.h"
+#include "frontend/text_cache.h"
+#include "frontend/view.h"
+
+namespace frontend {
+
+// Letterbox bars around the canvas.
+inline constexpr engine::Color kBarColor{0.03f, 0.04f, 0.08f, 1};
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
+
+  // `realSeconds` drives the caret blink of a focused input field.
+  void draw(const engine::Game& game, const View& view, double realSeconds);
+
+  // Pixels per world unit on the canvas for the game's camera (1920 / (2 x size)).
+  static float canvasPixelsPerUnit(const engine::Camera& cam);
+
+ private:
+  void drawWorld(const engine::Game& game, const View& view);
+  void drawWidget(const engine::GameObject& o, const View& view, double realSeconds);
+  void drawImageComponent(const engine::GameObject& o, const engine::Image& img, engine::Rect px, float scale);
+  void drawSlider(const engine::Slider& s, engine::Rect px, float scale);
+  void drawText(const engine::Text& t, engine::Rect px, float scale);
+  void drawInputField(const engine::InputField& f, engine::Rect px, float scale, double realSeconds);
+
+  SDL_Renderer* r_;
+  SpriteCache& sprites_;
+  TextCache& texts_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,67 @@
+// `ironarm --screenshot OUT.png [--script FILE] [--window WxH]`.
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/game_app.h"
+#include "app/script.h"
+#include "platform/settings_store.h"
+#include "frontend/screenshot.h"
+
+namespace frontend {
+
+int runScreenshot(const app::Options& options, std::ostream& out, std::ostream& err, bool sizedLikeWindow) {
+  app::Script script;
+  if (!options.scriptPath.empty()) {
+    std::ifstream in(options.scriptPath, std::ios::binary);
+    if (!in) {
+      err << "ironarm: cannot read the script " << options.scriptPath << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!app::parseScript(text.str(), script, error)) {
+      err << "ironarm: " << options.scriptPath << ": " << error << "\n";
+      return 2;
+    }
+  }
+  // Like a replay: the player's save is only used when asked for, and never the network.
+  app::Options o = options;
+  o.autoFlush = false;
+  o.memoryStore = o.savePath.empty();
+  o.offline = true;
+  app::GameApp game(o);
+  try {
+    game.start();
+  } catch (const std::exception& e) {
+    err << "ironarm: " << e.what() << "\n";
+    return 2;
+  }
+  std::string error;
+  if (!app::runScript(game, script, error)) {
+    err << "ironarm: " << options.scriptPath << ": " << error << "\n";
+    game.store().abandonChanges();
+    return 2;
+  }
+  const int w = sizedLikeWindow ? options.windowWidth : static_cast<int>(engine::kCanvasWidth);
+  const int h = sizedLikeWindow ? options.windowHeight : static_cast<int>(engine::kCanvasHeight);
+  DrawingSetup setup;
+  setup.fontPath = options.fontPath;
+  setup.log = &err;
+  OffscreenCanvas canvas(w, h, setup);
+  if (!canvas.ok()) {
+    err << "ironarm: " << canvas.error() << "\n";
+    return 2;
+  }
+  canvas.draw(game.game());
+  if (!canvas.savePng(options.screenshotPath, error)) {
+    err << "ironarm: " << error << "\n";
+    return 2;
+  }
+  out << options.screenshotPath << " (" << w << " x " << h << ")\n";
+  if (!o.memoryStore) game.store().checkpoint();
+  return 0;
+}
+
+}  // namespace frontend

@@ -1,0 +1,232 @@
+#include "frontend/sprite_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace frontend {
+
+namespace {
+
+// Larger textures cost memory and gain nothing on any phone screen.
+constexpr float kMaxTextureSide = 4096;
+// A texture grows by at least this factor, so a size animation settles quickly.
+constexpr float kGrowStep = 1.25f;
+
+bool readText(const std::filesystem::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+// The value of attribute `name` inside the tag text, or empty.
+std::string attribute(const std::string& tag, const std::string& name) {
+  size_t at = 0;
+  while ((at = tag.find(name, at)) != std::string::npos) {
+    bool boundary = at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]));
+    size_t eq = at + name.size();
+    while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+    if (boundary && eq < tag.size() && tag[eq] == '=') {
+      size_t q = eq + 1;
+      while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+      if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+        size_t end = tag.find(tag[q], q + 1);
+        if (end != std::string::npos) return tag.substr(q + 1, end - q - 1);
+      }
+    }
+    at += name.size();
+  }
+  return {};
+}
+
+// A length in user units; percentages and physical units are not sizes we can use.
+bool plainLength(const std::string& v, float& out) {
+  if (v.empty()) return false;
+  char* end = nullptr;
+  float f = std::strtof(v.c_str(), &end);
+  std::string unit(end);
+  if (!(f > 0) || !(unit.empty() || unit == "px")) return false;
+  out = f;
+  return true;
+}
+
+// Names are sprite names, never paths: a slash or dot-dot cannot leave the folder.
+bool plainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+bool svgNaturalSize(const std::string& svg, float& width, float& height) {
+  size_t open = svg.find("<svg");
+  if (open == std::string::npos) return false;
+  size_t close = svg.find('>', open);
+  if (close == std::string::npos) return false;
+  const std::string tag = svg.substr(open, close - open);
+  float w = 0, h = 0;
+  if (plainLength(attribute(tag, "width"), w) && plainLength(attribute(tag, "height"), h)) {
+    width = w;
+    height = h;
+    return true;
+  }
+  std::istringstream vb(attribute(tag, "viewBox"));
+  std::string part;
+  float v[4];
+  int n = 0;
+  while (n < 4 && vb >> part) {
+    std::replace(part.begin(), part.end(), ',', ' ');
+    v[n++] = std::strtof(part.c_str(), nullptr);
+  }
+  if (n == 4 && v[2] > 0 && v[3] > 0) {
+    width = v[2];
+    height = v[3];
+    return true;
+  }
+  return false;
+}
+
+float defaultSliceInset(const std::string& name) {
+  // The rounded buttons keep their 28 px corners at any size.
+  if (name.rfind("Btn", 0) == 0) return 32;
+  if (name == "PanelFrame" || name == "PanelInner" || name == "MessageFrame" || name == "RowFrame" ||
+      name == "SlotFrame")
+    return 32;
+  // Bars are pill shaped: the caps are half the height.
+  if (name == "BarFrame") return 24;
+  if (name == "BarFill") return 19;
+  return 0;
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path dir, std::ostream* log)
+    : renderer_(renderer), dir_(std::move(dir)), log_(log) {
+  // A 4 x 4 magenta checker, drawn with nearest sampling so it stays sharp.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  if (s) {
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        px[y * (s->pitch / 4) + x] = ((x + y) % 2) ? SDL_MapRGBA(s->format, 255, 0, 255, 255)
+                                                   : SDL_MapRGBA(s->format, 60, 0, 60, 255);
+    placeholderTex_.reset(SDL_CreateTextureFromSurface(renderer_, s));
+    SDL_FreeSurface(s);
+    if (placeholderTex_) {
+      SDL_SetTextureScaleMode(placeholderTex_.get(), SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(placeholderTex_.get(), SDL_BLENDMODE_BLEND);
+    }
+  }
+  placeholder_.texture = placeholderTex_.get();
+  placeholder_.texWidth = placeholder_.texHeight = 4;
+  placeholder_.width = placeholder_.height = 100;
+  placeholder_.pixelsPerUnit = 0.04f;
+  placeholder_.missing = true;
+}
+
+SpriteCache::~SpriteCache() = default;
+
+std::filesystem::path SpriteCache::defaultDir() {
+  if (const char* env = std::getenv("IRONARM_ASSETS"); env && *env) return std::filesystem::path(env) / "sprites";
+#ifdef IRONARM_ASSET_DIR
+  return std::filesystem::path(IRONARM_ASSET_DIR) / "sprites";
+#else
+  return "assets/sprites";
+#endif
+}
+
+bool SpriteCache::exists(const std::string& name) const {
+  std::error_code ec;
+  return plainName(name) && std::filesystem::is_regular_file(dir_ / (name + ".svg"), ec);
+}
+
+const SpriteTexture& SpriteCache::placeholder(const std::string& name) {
+  if (missing_.insert(name).second && log_) {
+    if (plainName(name))
+      *log_ << "ironarm: sprite \"" << name << "\" has no readable file in " << dir_.string()
+            << "; drawing a magenta placeholder\n";
+    else
+      *log_ << "ironarm: \"" << name << "\" is not a sprite name; drawing a magenta placeholder\n";
+  }
+  return placeholder_;
+}
+
+SpriteCache::Entry& SpriteCache::load(const std::string& name) {
+  auto [it, fresh] = entries_.try_emplace(name);
+  Entry& e = it->second;
+  if (!fresh) return e;
+  e.sprite.missing = true;
+  if (!plainName(name)) return e;
+  if (!readText(dir_ / (name + ".svg"), e.svg)) return e;
+  float w = 0, h = 0;
+  if (!svgNaturalSize(e.svg, w, h)) return e;
+  e.sprite.width = w;
+  e.sprite.height = h;
+  e.sprite.sliceInset = std::min(defaultSliceInset(name), std::min(w, h) / 2);
+  e.sprite.missing = false;
+  return e;
+}
+
+void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
+  const float side = std::max(e.sprite.width, e.sprite.height);
+  ppu = std::min(ppu, kMaxTextureSide / side);
+  const int w = std::max(1, static_cast<int>(std::ceil(e.sprite.width * ppu - 0.01f)));
+  const int h = std::max(1, static_cast<int>(std::ceil(e.sprite.height * ppu - 0.01f)));
+  SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!s) {
+    if (log_) *log_ << "ironarm: sprite \"" << name << "\" could not be drawn: " << IMG_GetError() << "\n";
+    if (!e.sprite.texture) e.sprite.missing = true;
+    e.frozen = true;  // a failed grow keeps the smaller texture and is not retried
+    return;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  const int tw = s->w, th = s->h;
+  SDL_FreeSurface(s);
+  if (!t) {
+    if (log_) *log_ << "ironarm: sprite \"" << name << "\" has no texture: " << SDL_GetError() << "\n";
+    if (!e.sprite.texture) e.sprite.missing = true;
+    e.frozen = true;
+    return;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  e.owned.reset(t);
+  e.sprite.texture = t;
+  e.sprite.texWidth = tw;
+  e.sprite.texHeight = th;
+  e.sprite.pixelsPerUnit = std::min(tw / e.sprite.width, th / e.sprite.height);
+  ++rasterisations_;
+}
+
+const SpriteTexture& SpriteCache::getForSize(const std::string& name, float w, float h) {
+  Entry& e = load(name);
+  if (e.sprite.missing) return placeholder(name);
+  return get(name, std::max(w / e.sprite.width, h / e.sprite.height));
+}
+
+const SpriteTexture& SpriteCache::get(const std::string& name, float ppu) {
+  Entry& e = load(name);
+  if (e.sprite.missing) return placeholder(name);
+  ppu = std::max(ppu, 1.0f / 64);
+  if (!e.sprite.texture) {
+    rasterise(e, name, ppu);
+  } else if (e.sprite.pixelsPerUnit < ppu * 0.98f) {
+    const float side = std::max(e.sprite.width, e.sprite.height);
+    const bool canGrow = e.sprite.texWidth < kMaxTextureSide && e.sprite.texHeight < kMaxTextureSide &&
+                         e.sprite.pixelsPerUnit * side < kMaxTextureSide - 1;
+    if (canGrow && !e.frozen) rasterise(e, name, std::max(ppu, e.sprite.pixelsPerUnit * kGrowStep));
+  }
+  if (e.sprite.missing || !e.sprite.texture) return placeholder(name);
+  return e.sprite;
+}
+
+}  // namespace frontend

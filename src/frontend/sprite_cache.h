@@ -1,0 +1,78 @@
+#pragma once
+// Sprites by name: the SVG files of the sprite folder, rasterised on first use
+// at the resolution the screen needs and kept as textures. A name with no file
+// draws a magenta checker and is reported once, so missing art is obvious but
+// never fatal.
+#include <SDL.h>
+
+#include <filesystem>
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "frontend/sdl_handles.h"
+
+namespace frontend {
+
+struct SpriteTexture {
+  SDL_Texture* texture = nullptr;
+  int texWidth = 0, texHeight = 0;
+  float width = 0, height = 0;  // the SVG's own size; one unit is one canvas pixel
+  float pixelsPerUnit = 0;      // texture pixels per SVG unit
+  // Inset of the stretchable art's corners in SVG units (0: stretches whole).
+  float sliceInset = 0;
+  bool missing = false;
+};
+
+class SpriteCache {
+ public:
+  // `log` receives one line per missing or unreadable sprite (may be null).
+  SpriteCache(SDL_Renderer* renderer, std::filesystem::path dir, std::ostream* log);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // The sprite with at least `pixelsPerUnit` texture pixels per SVG unit.
+  // A texture is only ever rasterised again to grow (by a quarter at least),
+  // so a sprite that pulses in size does not re-rasterise every frame.
+  const SpriteTexture& get(const std::string& name, float pixelsPerUnit);
+  // The sprite sharp at w x h output pixels when stretched to that box.
+  const SpriteTexture& getForSize(const std::string& name, float w, float h);
+  bool exists(const std::string& name) const;
+  const std::set<std::string>& missingNames() const { return missing_; }
+  int rasterisations() const { return rasterisations_; }
+  const std::filesystem::path& dir() const { return dir_; }
+
+  // The sprite folder: $IRONARM_ASSETS/sprites when set, else the built-in assets folder's.
+  static std::filesystem::path defaultDir();
+
+ private:
+  struct Entry {
+    SpriteTexture sprite;
+    TexturePtr owned;
+    std::string svg;  // the file text, kept for growing
+    bool frozen = false;
+  };
+  Entry& load(const std::string& name);
+  void rasterise(Entry& e, const std::string& name, float pixelsPerUnit);
+  const SpriteTexture& placeholder(const std::string& name);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path dir_;
+  std::ostream* log_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::set<std::string> missing_;
+  TexturePtr placeholderTex_;
+  SpriteTexture placeholder_;
+  int rasterisations_ = 0;
+};
+
+// The width and height an SVG declares (its width/height attributes, else its
+// viewBox); false when the text has neither.
+bool svgNaturalSize(const std::string& svg, float& width, float& height);
+
+// Corner inset (SVG units) of the game's stretchable art, 0 for the rest.
+float defaultSliceInset(const std::string& spriteName);
+
+}  // namespace frontend

@@ -1,0 +1,63 @@
+#include "frontend/text_cache.h"
+
+#include <SDL_ttf.h>
+
+#include <functional>
+
+namespace frontend {
+
+namespace {
+// A text not drawn for this many frames (a few seconds) is let go; counters
+// that change every frame would otherwise fill memory.
+constexpr uint64_t kKeepFrames = 240;
+}  // namespace
+
+size_t TextCache::KeyHash::operator()(const TextKey& k) const {
+  size_t h = std::hash<std::string>()(k.text);
+  auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(static_cast<size_t>(k.pixelSize));
+  mix(static_cast<size_t>(k.bold));
+  mix(static_cast<size_t>(k.wrapWidth));
+  mix(static_cast<size_t>(k.align));
+  mix(static_cast<size_t>(k.outline));
+  return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}
+TextCache::~TextCache() = default;
+
+const TextTexture* TextCache::get(const TextKey& key) {
+  if (key.text.empty() || key.pixelSize <= 0) return nullptr;
+  auto [it, fresh] = entries_.try_emplace(key);
+  Entry& e = it->second;
+  e.lastUsed = frame_;
+  if (!fresh) return e.failed ? nullptr : &e.tex;
+  e.failed = true;
+  TTF_Font* font = fonts_.get(fonts_.choose(key.text, key.bold), key.bold, key.pixelSize, key.outline);
+  if (!font) return nullptr;
+  TTF_SetFontWrappedAlign(font, key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                  static_cast<Uint32>(key.wrapWidth));
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  e.tex.width = s->w;
+  e.tex.height = s->h;
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  e.owned.reset(t);
+  e.tex.texture = t;
+  e.failed = false;
+  ++renders_;
+  return &e.tex;
+}
+
+void TextCache::endFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace frontend

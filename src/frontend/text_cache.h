@@ -1,0 +1,66 @@
+#pragma once
+// Rendered texts, kept as white textures and tinted when drawn, so a label
+// whose text and size stay the same is rendered once however its colour changes.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "frontend/font_set.h"
+#include "frontend/sdl_handles.h"
+
+namespace frontend {
+
+enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+
+struct TextKey {
+  std::string text;
+  int pixelSize = 0;
+  bool bold = false;
+  int wrapWidth = 0;  // pixels; 0 breaks only at line feeds
+  TextAlign align = TextAlign::Center;  // of the lines within the block
+  int outline = 0;    // pixels of outline around the glyphs (a separate texture)
+  bool operator==(const TextKey&) const = default;
+};
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+};
+
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, FontSet& fonts);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // Null for an empty text or one the font cannot render.
+  const TextTexture* get(const TextKey& key);
+  // Called once per drawn frame: drops texts not drawn for a while.
+  void endFrame();
+
+  int renders() const { return renders_; }
+  size_t size() const { return entries_.size(); }
+  FontSet& fonts() { return fonts_; }
+
+ private:
+  struct KeyHash {
+    size_t operator()(const TextKey& k) const;
+  };
+  struct Entry {
+    TextTexture tex;
+    TexturePtr owned;
+    uint64_t lastUsed = 0;
+    bool failed = false;
+  };
+
+  SDL_Renderer* renderer_;
+  FontSet& fonts_;
+  std::unordered_map<TextKey, Entry, KeyHash> entries_;
+  uint64_t frame_ = 0;
+  int renders_ = 0;
+};
+
+}  // namespace frontend

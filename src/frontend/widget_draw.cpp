@@ -1,0 +1,180 @@
+// The canvas half of SceneRenderer: widgets in tree order.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "frontend/draw_image.h"
+#include "frontend/renderer.h"
+
+namespace frontend {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+
+namespace {
+
+// A held button is drawn this much darker; one that cannot be pressed a little dimmer.
+constexpr float kPressedShade = 0.78f;
+constexpr float kDisabledShade = 0.85f;
+// Text of an input field starts this far in (canvas px).
+constexpr float kFieldPadding = 18.0f;
+
+Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+TextAlign alignOf(engine::HAlign a) {
+  return a == engine::HAlign::Left ? TextAlign::Left : a == engine::HAlign::Right ? TextAlign::Right : TextAlign::Center;
+}
+
+void tintTexture(SDL_Texture* t, Color c) {
+  SDL_SetTextureColorMod(t, toByte(c.r), toByte(c.g), toByte(c.b));
+  SDL_SetTextureAlphaMod(t, toByte(c.a));
+}
+
+void blit(SDL_Renderer* r, const TextTexture& t, float x, float y) {
+  SDL_Rect dst{static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), t.width, t.height};
+  SDL_RenderCopy(r, t.texture, nullptr, &dst);
+}
+
+bool overlaps(const Rect& a, int w, int h) { return a.x < w && a.y < h && a.x + a.w > 0 && a.y + a.h > 0; }
+
+}  // namespace
+
+void SceneRenderer::drawWidget(const GameObject& o, const View& view, double realSeconds) {
+  if (!o.activeSelf()) return;
+  const Rect px = view.toPixels(o.canvasRect());
+  const engine::Vec2 cs = o.isCanvasRoot() ? engine::Vec2{1, 1} : o.canvasScale();
+  const float scale = std::min(std::fabs(cs.x), std::fabs(cs.y)) * view.scale;  // output px per canvas px
+  if (overlaps(px, view.pixelWidth, view.pixelHeight)) {
+    if (o.image) drawImageComponent(o, *o.image, px, scale);
+    if (o.slider) drawSlider(*o.slider, px, scale);
+    if (o.text) drawText(*o.text, px, std::fabs(cs.y) * view.scale);
+    if (o.inputField) drawInputField(*o.inputField, px, std::fabs(cs.y) * view.scale, realSeconds);
+  }
+  std::optional<ClipScope> clip;
+  if (o.scrollView) {
+    clip.emplace(r_, px);
+    if (clip->empty()) return;
+  }
+  for (auto& c : o.children()) drawWidget(*c, view, realSeconds);
+}
+
+void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image& img, Rect px, float scale) {
+  ImageStyle st;
+  st.color = img.color;
+  if (o.button) {
+    if (o.button->pressed) st.color = shade(st.color, kPressedShade);
+    else if (!o.button->interactable) st.color = shade(st.color, kDisabledShade);
+  }
+  st.fill = img.fillMethod;
+  st.amount = img.fillAmount;
+  st.origin = img.fillOrigin;
+  st.preserveAspect = img.preserveAspect;
+  if (img.sprite.empty()) {
+    drawImage(r_, snapToPixels(px), nullptr, st);
+    return;
+  }
+  // Stretchable art is rasterised at the screen's scale so its corners stay sharp.
+  const SpriteTexture* t = nullptr;
+  float inset = img.sliceInset;
+  if (inset <= 0) inset = defaultSliceInset(img.sprite);
+  if (inset > 0 && st.fill != engine::FillMethod::Radial360) {
+    t = &sprites_.get(img.sprite, scale);
+    st.insetUnits = std::min(inset, std::min(t->width, t->height) / 2);
+    st.insetPixels = st.insetUnits * scale;
+  } else {
+    t = &sprites_.getForSize(img.sprite, px.w, px.h);
+  }
+  drawImage(r_, snapToPixels(px), t, st);
+}
+
+void SceneRenderer::drawSlider(const engine::Slider& s, Rect px, float scale) {
+  auto part = [&](const std::string& sprite, Color color, Rect where) {
+    ImageStyle st;
+    st.color = color;
+    if (sprite.empty()) {
+      drawImage(r_, snapToPixels(where), nullptr, st);
+      return;
+    }
+    const float inset = defaultSliceInset(sprite);
+    const SpriteTexture* t;
+    if (inset > 0) {
+      t = &sprites_.get(sprite, scale);
+      // The fill of a nearly empty bar is narrower than its two caps: the caps shrink.
+      st.insetUnits = std::min(inset, std::min(t->width, t->height) / 2);
+      st.insetPixels = st.insetUnits * scale;
+    } else {
+      t = &sprites_.getForSize(sprite, where.w, where.h);
+    }
+    drawImage(r_, snapToPixels(where), t, st);
+  };
+  part(s.backgroundSprite, s.backgroundColor, px);
+  const float n = s.normalized();
+  if (n > 0) part(s.fillSprite, s.fillColor, {px.x, px.y, px.w * n, px.h});
+}
+
+void SceneRenderer::drawText(const engine::Text& t, Rect px, float scale) {
+  if (t.text.empty() || t.color.a <= 0) return;
+  TextKey key;
+  key.text = t.text;
+  key.pixelSize = static_cast<int>(std::lround(t.fontSize * scale));
+  if (key.pixelSize < 2) return;
+  key.bold = t.bold;
+  key.wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::lround(px.w))) : 0;
+  key.align = alignOf(t.align);
+  const TextTexture* body = texts_.get(key);
+  if (!body) return;
+  auto place = [&](const TextTexture& tex, float& x, float& y) {
+    x = t.align == engine::HAlign::Left ? px.x
+        : t.align == engine::HAlign::Right ? px.x + px.w - tex.width
+                                           : px.x + (px.w - tex.width) / 2;
+    y = t.valign == engine::VAlign::Top ? px.y
+        : t.valign == engine::VAlign::Bottom ? px.y + px.h - tex.height
+                                             : px.y + (px.h - tex.height) / 2;
+  };
+  float x, y;
+  place(*body, x, y);
+  const int outline = static_cast<int>(std::lround(t.outline * scale));
+  if (outline > 0 && t.outlineColor.a > 0) {
+    TextKey ok = key;
+    ok.outline = outline;
+    if (const TextTexture* ot = texts_.get(ok)) {
+      Color oc = t.outlineColor;
+      oc.a *= t.color.a;
+      tintTexture(ot->texture, oc);
+      // The outlined glyphs are `outline` larger on every side.
+      blit(r_, *ot, std::round(x) - outline, std::round(y) - outline);
+    }
+  }
+  tintTexture(body->texture, t.color);
+  blit(r_, *body, x, y);
+}
+
+void SceneRenderer::drawInputField(const engine::InputField& f, Rect px, float scale, double realSeconds) {
+  const bool showPlaceholder = f.text.empty();
+  TextKey key;
+  key.text = showPlaceholder ? f.placeholder : f.text;
+  key.pixelSize = static_cast<int>(std::lround(f.fontSize * scale));
+  if (key.pixelSize < 2) return;
+  key.align = TextAlign::Left;
+  ClipScope clip(r_, px);
+  if (clip.empty()) return;
+  const float pad = kFieldPadding * scale;
+  const TextTexture* tex = key.text.empty() ? nullptr : texts_.get(key);
+  const int textW = tex && !showPlaceholder ? tex->width : 0;
+  // Long input scrolls left so the caret stays in view.
+  float x = px.x + pad;
+  if (f.focused && x + textW > px.x + px.w - pad) x = px.x + px.w - pad - textW;
+  if (tex) {
+    Color c = f.color;
+    if (showPlaceholder) c.a *= 0.45f;
+    tintTexture(tex->texture, c);
+    blit(r_, *tex, x, px.y + (px.h - tex->height) / 2);
+  }
+  if (f.focused && std::fmod(realSeconds, 1.0) < 0.6) {
+    const float caretH = key.pixelSize * 1.25f;
+    fillRect(r_, snapToPixels({x + textW + 1, px.y + (px.h - caretH) / 2, std::max(2.0f, 3 * scale), caretH}), f.color);
+  }
+}
+
+}  // namespace frontend

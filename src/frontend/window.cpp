@@ -1,0 +1,233 @@
+#include "frontend/window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+#include "frontend/scene_signature.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr double kTickSeconds = 1.0 / 60;
+// While hidden nothing is drawn; the loop only looks for the window coming back.
+constexpr int kHiddenWaitMs = 100;
+
+std::chrono::steady_clock::time_point& programStart() {
+  static std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now();
+  return t;
+}
+
+}  // namespace
+
+void markProgramStart() { programStart() = std::chrono::steady_clock::now(); }
+
+double GameWindow::now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
+}
+
+GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(err) {
+  programStart();  // fixes the start when main did not
+  epoch_ = std::chrono::steady_clock::now();
+  const char* report = std::getenv("IRONARM_STARTUP_REPORT");
+  reportStartup_ = report && *report && std::string(report) != "0";
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Touch screens send fingers; the mouse copies of them would tap twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = std::string("the window system did not start: ") + SDL_GetError() +
+             " (no display? --screenshot and --headless need none)";
+    return;
+  }
+  sdlStarted_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow("Iron Arm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 std::max(90, options.windowWidth), std::max(160, options.windowHeight), flags));
+  if (!window_) {
+    error_ = std::string("no window: ") + SDL_GetError();
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_.get(), 90, 160);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) {
+    error_ = std::string("no renderer: ") + SDL_GetError();
+    return;
+  }
+  DrawingSetup setup;
+  setup.fontPath = options.fontPath;
+  setup.log = &err_;
+  drawing_ = Drawing::create(renderer_.get(), setup, error_);
+  if (!drawing_) return;
+  SDL_StopTextInput();  // desktops start with text input on; only a focused field wants it
+  audio_ = std::make_unique<AudioMixer>(err_);
+
+  app_ = std::make_unique<app::GameApp>(options);
+  try {
+    app_->start();
+  } catch (const std::exception& e) {
+    error_ = e.what();
+    return;
+  }
+  updateView();
+  lastAdvance_ = nextTick_ = now();
+  ok_ = true;
+}
+
+GameWindow::~GameWindow() {
+  app_.reset();
+  audio_.reset();
+  drawing_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void GameWindow::updateView() {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  view_ = View::fit(pw, ph);
+  pixelRatio_ = ww > 0 ? static_cast<float>(pw) / ww : 1.0f;
+  dirty_ = true;
+}
+
+void GameWindow::setHidden(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  if (hidden) app_->onHidden();
+  else app_->onShown();
+}
+
+void GameWindow::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  dirty_ = true;
+}
+
+void GameWindow::handle(const SDL_Event& e) {
+  if (input_.translate(e, view_, pixelRatio_, app_->game().input())) return;
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      setHidden(true);
+      setVisible(false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setHidden(false);
+      setVisible(true);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          updateView();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          dirty_ = true;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          setHidden(true);
+          setVisible(false);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          setHidden(false);
+          setVisible(true);
+          break;
+        // Another window in front: the game is told, but it stays on screen.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          setHidden(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          setHidden(false);
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void GameWindow::updateTextInput() {
+  engine::GameObject* field = app_->game().focusedField();
+  if (field && !textInput_) {
+    const engine::Rect px = view_.toPixels(field->canvasRect());
+    SDL_Rect r{static_cast<int>(px.x / pixelRatio_), static_cast<int>(px.y / pixelRatio_),
+               static_cast<int>(px.w / pixelRatio_), static_cast<int>(px.h / pixelRatio_)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();  // brings up the on-screen keyboard where there is one
+    textInput_ = true;
+  } else if (!field && textInput_) {
+    SDL_StopTextInput();
+    textInput_ = false;
+  }
+}
+
+bool GameWindow::runOnce() {
+  if (!ok_ || quit_) return false;
+  // Sleep until the next logic tick unless input arrives first.
+  double t = now();
+  int waitMs = !visible_ ? kHiddenWaitMs : static_cast<int>(std::ceil((nextTick_ - t) * 1000));
+  SDL_Event e;
+  if (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) {
+    handle(e);
+    while (SDL_PollEvent(&e)) handle(e);
+  }
+  t = now();
+  if (t >= nextTick_ || !visible_) {
+    app_->advance(t - lastAdvance_);
+    lastAdvance_ = t;
+    nextTick_ += kTickSeconds;
+    if (nextTick_ < t - 0.1) nextTick_ = t + kTickSeconds;  // after a stall, start afresh
+  }
+  engine::Game& game = app_->game();
+  audio_->apply(game.takeAudioEvents(), t);
+  audio_->poll(t);
+  if (quit_ || app_->quitRequested()) {
+    app_->onQuit();  // flushes the store
+    quit_ = true;
+    return false;
+  }
+  updateTextInput();
+  if (!visible_) return true;
+  // Redraw only when something drawn changed (the caret blinks twice a second).
+  uint64_t sig = sceneSignature(game);
+  if (game.focusedField()) sig ^= static_cast<uint64_t>(std::fmod(t, 1.0) < 0.6) * 0x9e3779b97f4a7c15ULL;
+  if (sig != lastSignature_ || dirty_) {
+    drawing_->scene().draw(game, view_, t);
+    SDL_RenderPresent(renderer_.get());
+    lastSignature_ = sig;
+    dirty_ = false;
+    if (++presented_ == 1 && reportStartup_) {
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart()).count();
+      err_ << "ironarm: first frame after " << static_cast<int>(std::lround(ms)) << " ms\n" << std::flush;
+    }
+  }
+  return true;
+}
+
+int GameWindow::run() {
+  if (!ok_) {
+    err_ << "ironarm: " << error_ << "\n";
+    return 1;
+  }
+  while (runOnce()) {
+  }
+  return 0;
+}
+
+}  // namespace frontend

@@ -1,0 +1,81 @@
+#pragma once
+// The game in a window: a resizable portrait window (the canvas letterboxed
+// into it), the fixed 60 Hz logic stepped from real time, input, sound, and a
+// redraw only when what is drawn changed, so a still screen costs next to no
+// processor time.
+//
+// Set IRONARM_STARTUP_REPORT=1 to have the time from start to the first
+// presented frame written to stderr ("ironarm: first frame after N ms").
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/game_app.h"
+#include "frontend/audio_mixer.h"
+#include "frontend/drawing.h"
+#include "frontend/input_translate.h"
+#include "frontend/sdl_handles.h"
+#include "frontend/view.h"
+
+namespace frontend {
+
+// The moment the program started, for the start-up report (main calls it first).
+void markProgramStart();
+
+class GameWindow {
+ public:
+  GameWindow(const app::Options& options, std::ostream& err);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+  // One pass: waits for input or the next logic tick, steps the game, plays
+  // its sounds and redraws when needed. False once the game is over.
+  bool runOnce();
+  // Runs until the window is closed or the game quits; the exit status.
+  int run();
+
+  app::GameApp& app() { return *app_; }
+  int framesPresented() const { return presented_; }
+  const View& view() const { return view_; }
+
+ private:
+  void handle(const SDL_Event& e);
+  void updateView();
+  void updateTextInput();
+  void setHidden(bool hidden);
+  void setVisible(bool visible);
+  double now() const;
+
+  std::ostream& err_;
+  bool ok_ = false;
+  std::string error_;
+  bool sdlStarted_ = false;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  std::unique_ptr<Drawing> drawing_;
+  std::unique_ptr<AudioMixer> audio_;
+  std::unique_ptr<app::GameApp> app_;
+  InputTranslator input_;
+  View view_;
+  float pixelRatio_ = 1;
+  std::chrono::steady_clock::time_point epoch_;
+  double lastAdvance_ = 0, nextTick_ = 0;
+  uint64_t lastSignature_ = 0;
+  bool dirty_ = true;
+  bool hidden_ = false;   // the game was told it is in the background
+  bool visible_ = true;   // anything of the window is on screen
+  bool textInput_ = false;
+  bool quit_ = false;
+  bool reportStartup_ = false;
+  int presented_ = 0;
+};
+
+}  // namespace frontend

@@ -1,0 +1,440 @@
+// Off-screen drawing of small scenes built with the engine, checked on the
+// pixels that matter; the font's coverage of every language; input and sound
+// through SDL's dummy drivers.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/game.h"
+#include "frontend/audio_mixer.h"
+#include "frontend/font_set.h"
+#include "frontend/input_translate.h"
+#include "frontend/scene_signature.h"
+#include "frontend/screenshot.h"
+#include "test_support.h"
+
+using namespace engine;
+using frontend::OffscreenCanvas;
+
+namespace {
+
+// The camera's background: what an empty canvas shows.
+constexpr unsigned kBg = 0x1B2440;
+
+bool near(SDL_Color c, unsigned rgb, int tol = 3) {
+  return std::abs(c.r - static_cast<int>((rgb >> 16) & 255)) <= tol &&
+         std::abs(c.g - static_cast<int>((rgb >> 8) & 255)) <= tol && std::abs(c.b - static_cast<int>(rgb & 255)) <= tol;
+}
+bool isBg(SDL_Color c) { return near(c, kBg, 2); }
+
+// A bare scene: a camera, one canvas, whatever the test adds.
+struct RenderFixture : ::testing::Test {
+  testsupport::TempDir dir;
+  std::ostringstream log;
+  Game game{7};
+  GameObject* canvas = nullptr;
+  std::unique_ptr<OffscreenCanvas> out;
+
+  void SetUp() override {
+    // Test art of our own: a white square and a white disc.
+    testsupport::writeFile(dir.file("White.svg"),
+                           R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#fff"/></svg>)");
+    testsupport::writeFile(dir.file("Tall.svg"),
+                           R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="100"><rect width="50" height="100" fill="#fff"/></svg>)");
+    game.registerScene("Test", [this](Game& g) {
+      GameObject& cam = g.createObject("Camera");
+      cam.addCamera().background = Color::hex(kBg);
+      g.setMainCamera(&cam);
+      canvas = &g.createCanvas("Canvas", 0);
+    });
+    game.loadScene("Test");
+  }
+
+  frontend::DrawingSetup setup(const std::filesystem::path& sprites) {
+    frontend::DrawingSetup s;
+    s.spriteDir = sprites;
+    s.log = &log;
+    return s;
+  }
+
+  OffscreenCanvas& draw(int w = 1080, int h = 1920, bool realArt = false) {
+    if (!out || out->view().pixelWidth != w || out->view().pixelHeight != h)
+      out = std::make_unique<OffscreenCanvas>(w, h, setup(realArt ? frontend::SpriteCache::defaultDir() : dir.path()));
+    EXPECT_TRUE(out->ok()) << out->error();
+    out->draw(game);
+    return *out;
+  }
+
+  GameObject& image(const std::string& name, Rect r, const std::string& sprite, Color c = Color::white()) {
+    GameObject& o = canvas->createChild(name);
+    o.localPosition = {r.x, r.y};
+    o.size = {r.w, r.h};
+    o.addImage().sprite = sprite;
+    o.image->color = c;
+    return o;
+  }
+
+  // Share of the pixels in r (output pixels) that are not background.
+  double covered(const Rect& r) {
+    int lit = 0, all = 0;
+    for (int y = static_cast<int>(r.y); y < r.y + r.h; ++y)
+      for (int x = static_cast<int>(r.x); x < r.x + r.w; ++x, ++all) lit += !isBg(out->pixel(x, y));
+    return all ? static_cast<double>(lit) / all : 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderFixture, TintMultipliesWhiteArtAndPlainRectanglesTakeTheirColour) {
+  image("Tinted", {100, 100, 200, 200}, "White", Color{1.0f, 0.5f, 0.25f, 1});
+  image("Plain", {400, 100, 200, 200}, "", Color::hex(0x3CCB6C));
+  image("HalfClear", {700, 100, 200, 200}, "White", Color{1, 1, 1, 0.5f});
+  draw();
+  EXPECT_TRUE(near(out->pixel(200, 200), 0xFF8040)) << "the tint (1, .5, .25) on white art";
+  EXPECT_TRUE(near(out->pixel(500, 200), 0x3CCB6C));
+  // Half white over the background.
+  EXPECT_TRUE(near(out->pixel(800, 200), 0x8D91A0, 4));
+  EXPECT_TRUE(isBg(out->pixel(350, 200)));
+}
+
+TEST_F(RenderFixture, FillsCoverTheirShareFromTheirOrigin) {
+  struct Case {
+    FillMethod method;
+    int origin;
+    float amount;
+    Rect lit;    // part of the 400 x 400 box (box coordinates) that must be covered
+    Rect dark;   // part that must stay empty
+  };
+  const Case cases[] = {
+      {FillMethod::Radial360, 0, 0.25f, {205, 5, 190, 190}, {5, 5, 190, 390}},      // the top-right quarter
+      {FillMethod::Radial360, 0, 0.5f, {205, 5, 190, 390}, {5, 5, 190, 390}},       // the right half
+      {FillMethod::Radial360, 0, 0.75f, {5, 205, 190, 190}, {5, 5, 190, 190}},      // all but the top-left
+      {FillMethod::Horizontal, 0, 0.3f, {2, 2, 116, 396}, {122, 2, 276, 396}},      // from the left
+      {FillMethod::Horizontal, 1, 0.3f, {282, 2, 116, 396}, {2, 2, 276, 396}},      // from the right
+      {FillMethod::Vertical, 0, 0.25f, {2, 302, 396, 96}, {2, 2, 396, 296}},        // from the bottom
+      {FillMethod::Vertical, 1, 0.25f, {2, 2, 396, 96}, {2, 102, 396, 296}},        // from the top
+  };
+  for (const std::string sprite : {"White", ""}) {
+    for (const Case& c : cases) {
+      GameObject& o = image("Fill", {300, 300, 400, 400}, sprite, Color::hex(0xFFC93C));
+      o.image->fillMethod = c.method;
+      o.image->fillOrigin = c.origin;
+      o.image->fillAmount = c.amount;
+      draw();
+      SCOPED_TRACE(testing::Message() << "sprite '" << sprite << "' method " << static_cast<int>(c.method) << " origin "
+                                      << c.origin << " amount " << c.amount);
+      EXPECT_GT(covered({300 + c.lit.x, 300 + c.lit.y, c.lit.w, c.lit.h}), 0.999);
+      EXPECT_LT(covered({300 + c.dark.x, 300 + c.dark.y, c.dark.w, c.dark.h}), 0.001);
+      EXPECT_NEAR(covered({300, 300, 400, 400}), c.amount, 0.01);
+      game.destroy(&o);
+    }
+  }
+}
+
+TEST_F(RenderFixture, StretchedButtonsKeepTheirRoundCorners) {
+  // The real art: BtnBlue is 96 x 96 with 28 px corners.
+  image("Wide", {100, 100, 600, 200}, "BtnBlue");
+  GameObject& plain = image("Stretched", {100, 500, 600, 200}, "BtnBlue");
+  plain.image->sliceInset = 0;
+  draw(1080, 1920, true);
+  EXPECT_TRUE(isBg(out->pixel(103, 103))) << "outside the corner's arc";
+  EXPECT_FALSE(isBg(out->pixel(140, 115))) << "a 28 px corner leaves this covered";
+  EXPECT_FALSE(isBg(out->pixel(105, 200))) << "the left edge runs straight down";
+  EXPECT_FALSE(isBg(out->pixel(400, 290))) << "the bottom edge";
+  EXPECT_TRUE(log.str().empty()) << log.str();
+}
+
+TEST_F(RenderFixture, PreserveAspectFitsTheSpriteInTheMiddleOfItsBox) {
+  GameObject& o = image("Tall", {100, 100, 400, 400}, "Tall", Color::hex(0xE5484D));
+  o.image->preserveAspect = true;
+  draw();
+  EXPECT_TRUE(isBg(out->pixel(150, 300)));  // 50 x 100 fitted into 400 x 400: 200 wide, centred
+  EXPECT_TRUE(near(out->pixel(300, 300), 0xE5484D));
+  EXPECT_TRUE(near(out->pixel(205, 300), 0xE5484D));
+  EXPECT_TRUE(isBg(out->pixel(450, 300)));
+}
+
+TEST_F(RenderFixture, AMissingSpriteShowsMagentaAndIsReportedOnce) {
+  image("Lost", {100, 100, 200, 200}, "NoSuchSprite");
+  image("Escape", {400, 100, 200, 200}, "../White");
+  draw();
+  draw();
+  SDL_Color c = out->pixel(150, 150);
+  EXPECT_TRUE(c.r == c.b && c.g == 0 && c.r >= 60) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  EXPECT_EQ(out->pixel(450, 150).g, 0) << "a path is not a sprite name";
+  const std::string l = log.str();
+  EXPECT_NE(l.find("\"NoSuchSprite\""), std::string::npos);
+  EXPECT_EQ(l.find("NoSuchSprite"), l.rfind("NoSuchSprite")) << "once: " << l;
+  EXPECT_NE(l.find("\"../White\" is not a sprite name"), std::string::npos) << l;
+  EXPECT_EQ(out->drawing().sprites().missingNames().size(), 2u);
+}
+
+TEST_F(RenderFixture, TextsAreAlignedInTheirBoxAndRenderedOnce) {
+  struct Case { HAlign align; };
+  GameObject& box = canvas->createChild("Label");
+  box.localPosition = {100, 300};
+  box.size = {880, 200};
+  Text& t = box.addText();
+  t.text = "Iron Arm";
+  t.fontSize = 80;
+  auto litColumns = [&](int& first, int& last) {
+    first = 1080, last = -1;
+    for (int y = 300; y < 500; y += 2)
+      for (int x = 0; x < 1080; ++x)
+        if (!isBg(out->pixel(x, y))) { first = std::min(first, x); last = std::max(last, x); }
+  };
+  int first, last;
+  t.align = HAlign::Left;
+  draw();
+  litColumns(first, last);
+  EXPECT_LT(first, 115);
+  EXPECT_GT(first, 99);
+  EXPECT_LT(last, 560);
+  t.align = HAlign::Right;
+  draw();
+  litColumns(first, last);
+  EXPECT_GT(last, 960);
+  EXPECT_LE(last, 980);
+  t.align = HAlign::Center;
+  t.color = Color::hex(0xFFC93C);
+  draw();
+  litColumns(first, last);
+  EXPECT_NEAR((first + last) / 2.0, 540, 6);
+  EXPECT_TRUE(isBg(out->pixel(540, 295)) && isBg(out->pixel(540, 505))) << "nothing above or below the box";
+  // Two alignments were rendered; the colour change reused the centred one.
+  const int renders = out->drawing().texts().renders();
+  t.color = Color::white();
+  draw();
+  EXPECT_EQ(out->drawing().texts().renders(), renders);
+  t.text = "Iron Arm!";
+  draw();
+  EXPECT_EQ(out->drawing().texts().renders(), renders + 1);
+}
+
+TEST_F(RenderFixture, WrappedTextStaysInsideItsWidthAndOutlinesSurroundIt) {
+  GameObject& box = canvas->createChild("Warning");
+  box.localPosition = {300, 600};
+  box.size = {480, 400};
+  Text& t = box.addText();
+  t.text = "Progress is saved on this device only. Deleting the game erases it.";
+  t.fontSize = 40;
+  t.wrap = true;
+  t.outline = 4;
+  t.outlineColor = Color::hex(0xFF0000);
+  draw();
+  int rowsWithInk = 0, outlinePixels = 0;
+  for (int y = 600; y < 1000; ++y) {
+    bool ink = false;
+    for (int x = 250; x < 830; ++x) {
+      SDL_Color c = out->pixel(x, y);
+      if (isBg(c)) continue;
+      ink = true;
+      EXPECT_TRUE(x >= 296 && x < 784) << "ink at x " << x;
+      outlinePixels += c.r > 200 && c.g < 60;
+    }
+    rowsWithInk += ink;
+  }
+  EXPECT_GT(rowsWithInk, 100) << "several lines";
+  EXPECT_GT(outlinePixels, 500);
+}
+
+TEST_F(RenderFixture, WorldSpritesFollowTheCameraSortingOrderAndPivot) {
+  // Camera size 7: 1920 / 14 canvas pixels per unit.
+  const float ppu = 1920.0f / 14;
+  auto sprite = [&](const std::string& name, Vec2 at, Color c, int order) -> GameObject& {
+    GameObject& o = game.createObject(name);
+    o.localPosition = at;
+    o.addSpriteRenderer().sprite = "White";
+    o.spriteRenderer->color = c;
+    o.spriteRenderer->sortingOrder = order;
+    return o;
+  };
+  sprite("Front", {2, 0}, Color::hex(0xE5484D), 5);
+  sprite("Back", {2.5f, 0}, Color::hex(0x3D8BFF), 1);  // later in the tree, lower order: behind
+  GameObject& corner = sprite("Corner", {-3, -2}, Color::hex(0x3CCB6C), 0);
+  corner.spriteRenderer->pivot = {0, 0};  // the position is the sprite's bottom-left corner
+  draw();
+  EXPECT_TRUE(near(out->pixel(static_cast<int>(540 + 2.3f * ppu), 960), 0xE5484D));
+  EXPECT_TRUE(near(out->pixel(static_cast<int>(540 + 2.8f * ppu), 960), 0x3D8BFF));
+  EXPECT_TRUE(near(out->pixel(static_cast<int>(540 - 2.9f * ppu), static_cast<int>(960 + 1.9f * ppu)), 0x3CCB6C));
+  EXPECT_TRUE(isBg(out->pixel(static_cast<int>(540 - 3.1f * ppu), static_cast<int>(960 + 1.9f * ppu))));
+  EXPECT_TRUE(isBg(out->pixel(static_cast<int>(540 - 2.9f * ppu), static_cast<int>(960 + 2.1f * ppu))));
+  // A wider camera shrinks the world.
+  game.mainCamera()->orthographicSize = 14;
+  draw();
+  EXPECT_TRUE(near(out->pixel(static_cast<int>(540 + 1.15f * ppu), 960), 0xE5484D));
+}
+
+TEST_F(RenderFixture, ScrollViewsClipTheirContentAndPressedButtonsDarken) {
+  GameObject& view = image("List", {100, 100, 400, 300}, "", Color::hex(0x2C3A63));
+  view.addScrollView();
+  GameObject& row = view.createChild("Row");
+  row.localPosition = {0, 200};
+  row.size = {400, 300};  // runs 200 px past the view's bottom
+  row.addImage().color = Color::hex(0xFFC93C);
+  view.scrollView->content = &row;
+  GameObject& btn = image("Btn", {600, 100, 300, 150}, "", Color::hex(0x3CCB6C));
+  btn.addButton();
+  draw();
+  EXPECT_TRUE(near(out->pixel(300, 350), 0xFFC93C));
+  EXPECT_TRUE(isBg(out->pixel(300, 450))) << "content below the view is clipped";
+  SDL_Color up = out->pixel(750, 175);
+  btn.button->pressed = true;
+  draw();
+  SDL_Color down = out->pixel(750, 175);
+  EXPECT_LT(down.g, up.g - 20);
+}
+
+TEST_F(RenderFixture, TheCanvasIsLetterboxedIntoOtherShapes) {
+  image("Corner", {0, 0, 100, 100}, "", Color::hex(0xFFC93C));
+  draw(540, 1200);  // a taller screen: bars above and below
+  EXPECT_FALSE(isBg(out->pixel(270, 50)));
+  EXPECT_TRUE(isBg(out->pixel(270, 600)));
+  EXPECT_TRUE(near(out->pixel(10, 130), 0xFFC93C)) << "the canvas starts 120 px down at half scale";
+  EXPECT_TRUE(isBg(out->pixel(60, 130)));
+  draw(1200, 960);  // a wide one: bars left and right
+  EXPECT_TRUE(near(out->pixel(335, 10), 0xFFC93C)) << "the canvas starts 330 px in at half scale";
+  EXPECT_FALSE(near(out->pixel(325, 10), 0xFFC93C));
+}
+
+TEST(FrontendFont, CoversASampleOfEveryLanguage) {
+  const char* samples[] = {
+      "아이언 암: 화면을 터치하세요",                   // Korean
+      "Iron Arm: Tap to start",                         // English
+      "アイアンアーム タップしてスタート、読み込み中",  // Japanese
+      "点击开始 加载中 进度仅保存在本设备上",           // Chinese
+      "Коснитесь, чтобы начать. Загрузка...",           // Russian
+      "Toca para empezar ¡Próximamente! ñ",             // Spanish
+      "Touche pour commencer, Bientôt ! œ ç",           // French
+      "Торкніться, щоб почати. Ґ є ї",                  // Ukrainian
+      "Chạm để bắt đầu. Tiến trình chỉ được lưu ở đây", // Vietnamese
+      "Toque para começar. Atenção, ações",             // Portuguese
+  };
+  for (const char* s : samples) {
+    std::vector<char32_t> missing;
+    EXPECT_TRUE(frontend::fontCoversText(s, &missing)) << s << ": " << missing.size() << " missing";
+  }
+  std::vector<char32_t> missing;
+  EXPECT_FALSE(frontend::fontCoversText("Thai \u0E01\u0E02", &missing));
+  EXPECT_EQ(missing, (std::vector<char32_t>{0x0E01, 0x0E02}));
+}
+
+TEST(FrontendFont, AFontGivenThatCannotBeOpenedIsAClearError) {
+  frontend::FontFiles files;
+  std::string error;
+  EXPECT_FALSE(frontend::locateFonts("/nonexistent/font.ttf", files, error));
+  EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+  EXPECT_TRUE(frontend::locateFonts({}, files, error)) << error;
+  EXPECT_NE(files.regular[0].path.find("NotoSansCJK"), std::string::npos);
+}
+
+TEST(FrontendInput, MouseFingersAndKeysReachTheGameInCanvasPixels) {
+  Game game;
+  int clicks = 0;
+  game.registerScene("Test", [&](Game& g) {
+    GameObject& c = g.createCanvas("Canvas", 0);
+    GameObject& b = c.createChild("Button");
+    b.localPosition = {0, 0};
+    b.size = {200, 200};  // the canvas's top-left corner
+    b.addButton().onClick = [&] { ++clicks; };
+  });
+  game.loadScene("Test");
+  frontend::InputTranslator in;
+  const frontend::View view = frontend::View::fit(540, 1200);  // canvas at half size, 120 px down
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.x = x;
+    e.button.y = y;
+    in.translate(e, view, 1, game.input());
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, 50, 100);  // above the canvas: no press
+  mouse(SDL_MOUSEBUTTONUP, 50, 100);
+  game.step();
+  EXPECT_EQ(clicks, 0);
+  mouse(SDL_MOUSEBUTTONDOWN, 50, 170);
+  mouse(SDL_MOUSEBUTTONUP, 50, 170);
+  game.step();
+  EXPECT_EQ(clicks, 1);
+  // Two fingers at once are two pointers; each one's lift is its own tap.
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    in.translate(e, view, 1, game.input());
+  };
+  finger(SDL_FINGERDOWN, 11, 0.1f, 0.12f);
+  finger(SDL_FINGERDOWN, 12, 0.9f, 0.5f);
+  EXPECT_EQ(in.activeFingers(), 2);
+  finger(SDL_FINGERUP, 12, 0.9f, 0.5f);
+  finger(SDL_FINGERUP, 11, 0.1f, 0.12f);
+  game.step();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(in.activeFingers(), 0);
+
+  struct KeyCase { SDL_Keycode key; const char* name; };
+  for (KeyCase k : {KeyCase{SDLK_ESCAPE, "escape"}, KeyCase{SDLK_AC_BACK, "escape"}, KeyCase{SDLK_RETURN, "return"},
+                    KeyCase{SDLK_q, "q"}, KeyCase{SDLK_7, "7"}, KeyCase{SDLK_F12, "f12"}, KeyCase{SDLK_LSHIFT, ""}}) {
+    EXPECT_EQ(frontend::engineKeyName(k.key), k.name);
+    if (*k.name) {
+      EXPECT_TRUE(Input::isKnownKey(k.name));
+    }
+  }
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_AC_BACK;
+  in.translate(key, view, 1, game.input());
+  game.step();
+  EXPECT_TRUE(game.input().getKeyDown("escape"));
+}
+
+TEST(FrontendSignature, ChangesWithWhatIsDrawnOnly) {
+  Game game;
+  Text* label = nullptr;
+  GameObject* hidden = nullptr;
+  game.registerScene("Test", [&](Game& g) {
+    GameObject& c = g.createCanvas("Canvas", 0);
+    label = &c.createChild("Label").addText();
+    hidden = &c.createChild("Hidden");
+    hidden->addImage();
+    hidden->setActive(false);
+  });
+  game.loadScene("Test");
+  const uint64_t a = frontend::sceneSignature(game);
+  game.step();
+  EXPECT_EQ(frontend::sceneSignature(game), a);
+  hidden->image->color = Color::black();
+  EXPECT_EQ(frontend::sceneSignature(game), a) << "a hidden widget is not drawn";
+  label->text = "1";
+  EXPECT_NE(frontend::sceneSignature(game), a);
+}
+
+TEST(FrontendAudio, EachSourcePlaysOnItsOwnChannel) {
+  std::ostringstream log;
+  frontend::AudioMixer mixer(log);
+  ASSERT_TRUE(mixer.isOpen()) << log.str();
+  using K = AudioEvent::Kind;
+  mixer.apply({{K::Play, 1, "TitleBGM", 0.5f, true}, {K::Play, 2, "StartEfx", 1, false}}, 0);
+  mixer.waitAllReady(5);
+  const int music = mixer.channelOf(1), efx = mixer.channelOf(2);
+  ASSERT_GE(music, 0);
+  ASSERT_GE(efx, 0);
+  EXPECT_NE(music, efx);
+  EXPECT_TRUE(Mix_Playing(music)) << "music waits for its clip, then starts";
+  EXPECT_EQ(Mix_Volume(music, -1), 64);
+  EXPECT_FALSE(Mix_Playing(efx)) << "a short effect that would come late is dropped";
+  mixer.apply({{K::Play, 2, "StartEfx", 1, false}, {K::Volume, 1, "TitleBGM", 0.25f, true}}, 6);
+  EXPECT_TRUE(Mix_Playing(efx));
+  EXPECT_EQ(Mix_Volume(music, -1), 32);
+  mixer.apply({{K::Stop, 1, "TitleBGM", 0.25f, true}, {K::Play, 3, "NoSuchClip", 1, false}}, 7);
+  EXPECT_FALSE(Mix_Playing(music));
+  EXPECT_NE(log.str().find("NoSuchClip"), std::string::npos);
+}
