@@ -27,7 +27,7 @@ const std::array<float, kSineSize + 1>& sineTable() {
 inline float sineAt(float phase) {  // phase in [0, 1)
   const auto& t = sineTable();
   float x = phase * kSineSize;
-  int i = static_cast<int>(x);
+  int i = std::min(static_cast<int>(x), kSineSize - 1);  // a phase a hair below 1 rounds up to the end
   float f = x - static_cast<float>(i);
   return t[i] + (t[i + 1] - t[i]) * f;
 }
@@ -162,7 +162,7 @@ std::vector<float> pitchTrack(const Tone& t, float freq, int total, int hold) {
       if (vibPhase >= 1.f) vibPhase -= 1.f;
     }
     if (n < slideLen) freq *= slideMul;
-    dts[static_cast<size_t>(n)] = std::min(f * kInvSr, 0.49f);
+    dts[static_cast<size_t>(n)] = std::clamp(f * kInvSr, 0.f, 0.49f);
   }
   return dts;
 }
@@ -174,7 +174,7 @@ void addOscillator(std::vector<float>& buf, const Tone& t, float scale, int hold
   const bool moving = !t.arp.empty() || t.vibratoHz > 0.f || (t.freqEnd > 0.f && t.freq > 0.f);
   const std::vector<float> dts = moving ? pitchTrack(t, freq, total, hold) : std::vector<float>{};
   const float* track = moving ? dts.data() : nullptr;
-  const float dt = std::min(freq / kSr, 0.49f);
+  const float dt = std::clamp(freq / kSr, 0.f, 0.49f);
   OscState s;
   s.rng = t.seed ? t.seed : 1u;
   s.duty = std::clamp(t.duty, 0.01f, 0.99f);

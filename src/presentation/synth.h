@@ -35,7 +35,7 @@ struct Tone {
   bool arpLoop = false;     // cycle the steps instead of holding the last
   float vibratoHz = 0.f;
   float vibratoSemis = 0.f;
-  float start = 0.f;        // seconds into the effect (ignored in music)
+  float start = 0.f;        // seconds into the effect, or into the note for an instrument layer
   float hold = 0.1f;        // gate time before the release starts
   Adsr env = {};
   float gain = 1.f;
@@ -90,7 +90,8 @@ int samplesPerBeat(double bpm);
 // Interleaved stereo, never clipped: the result is scaled to the requested peak.
 std::vector<std::int16_t> renderEffect(const Effect& effect);
 // Exactly beats x samplesPerBeat frames; rendered around a circle so the end
-// runs into the start without a seam.
+// runs into the start without a seam. Throws std::invalid_argument for a
+// pattern token that is neither a note, a drum, a hold nor a rest.
 std::vector<std::int16_t> renderSong(const Song& song);
 
 // Frequency of a note name such as "A4" (440 Hz) or "C#5"; throws std::invalid_argument.
