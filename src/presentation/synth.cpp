@@ -49,14 +49,14 @@ inline int toSamples(float seconds) { return std::max(0, static_cast<int>(std::l
 
 inline float onePoleCoef(float hz) { return 1.f - std::exp(-kTwoPi * std::min(hz, kSr * 0.45f) / kSr); }
 
-// Writes an exponential fall from floor + from down to floor over n samples
-// that lands exactly on floor: floor + from * e^(-4u) * (1 - u).
-void writeFall(float* out, int n, float from, float floor) {
-  const float step = std::exp(-4.f / static_cast<float>(n));
-  const float du = 1.f / static_cast<float>(n);
+// Multiplies n samples by an exponential fall from floor + from that would land
+// exactly on floor after len samples: floor + from * e^(-4u) * (1 - u), u = i / len.
+void applyFall(float* x, int n, int len, float from, float floor) {
+  const float step = std::exp(-4.f / static_cast<float>(len));
+  const float du = 1.f / static_cast<float>(len);
   float e = from, u = 0.f;
   for (int i = 0; i < n; ++i) {
-    out[i] = floor + e * (1.f - u);
+    x[i] *= floor + e * (1.f - u);
     e *= step;
     u += du;
   }
@@ -64,25 +64,22 @@ void writeFall(float* out, int n, float from, float floor) {
 
 // Multiplies buf by the tone's envelope and gain.
 void applyEnvelope(std::vector<float>& buf, const Tone& t, int attack, int decay, int hold, int release) {
-  std::vector<float> env(buf.size());
-  float* out = env.data();
+  float* x = buf.data();
   const float g = t.gain;
   const float s = t.env.sustain * g;
   const int a = std::min(attack, hold);
-  for (int i = 0; i < a; ++i) out[i] = g * static_cast<float>(i) / static_cast<float>(attack);
-  float from = g * static_cast<float>(a) / static_cast<float>(attack);
+  const float ramp = g / static_cast<float>(attack);
+  for (int i = 0; i < a; ++i) x[i] *= ramp * static_cast<float>(i);
+  float from = ramp * static_cast<float>(a);
   if (a < hold) {
-    // the fall is laid out over the full decay even when the gate cuts it short
+    // the fall keeps the pace of the full decay even when the gate cuts it short
     const int d = std::min(decay, hold - a);
-    std::vector<float> fall(static_cast<size_t>(decay));
-    writeFall(fall.data(), decay, g - s, s);
-    std::copy(fall.begin(), fall.begin() + d, out + a);
-    std::fill(out + a + d, out + hold, s);
-    from = out[hold - 1];
+    applyFall(x + a, d, decay, g - s, s);
+    for (int i = a + d; i < hold; ++i) x[i] *= s;
+    const float u = static_cast<float>(d - 1) / static_cast<float>(decay);
+    from = s + (g - s) * std::exp(-4.f * u) * (1.f - u);
   }
-  writeFall(out + hold, release, from, 0.f);
-  float* b = buf.data();
-  for (size_t i = 0; i < buf.size(); ++i) b[i] *= out[i];
+  applyFall(x + hold, release, release, from, 0.f);
 }
 
 struct OscState {
