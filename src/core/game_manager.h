@@ -1,0 +1,43 @@
+#pragma once
+// The main scene's start-up coordinator: test mode, the level-experience table,
+// the play-time counter, the back key (exit confirmation, then quit) and, in
+// test mode only, the developer shortcuts.
+#include <functional>
+#include <vector>
+
+#include "engine/behaviour.h"
+
+namespace engine {
+class GameObject;
+}
+
+class GameManager : public engine::Behaviour, public engine::SingleInstance<GameManager> {
+ public:
+  // Entry L is the experience needed to rise from level L (entry 0 unused).
+  std::vector<double> lvExp;
+  // Shorter cool-downs and the developer keys; fixed at scene start.
+  bool isTest = false;
+  // The marker object: test mode is on exactly when it is active at start.
+  engine::GameObject* TestText = nullptr;
+
+  // The exit confirmation lives in the options panel. openExitPanel shows it
+  // (after every other panel is closed); exitPanelShowing says whether it is up.
+  // Until the panel wires them, the first back press only counts as shown.
+  std::function<void()> openExitPanel;
+  std::function<bool()> exitPanelShowing;
+
+  void start() override;
+  void update() override;
+
+  void LvExpSetting();
+  engine::Routine PlayTime();
+  // Developer button: wipes the whole save.
+  void ResetGame();
+  // Developer button and the I key: one more of every grade (or 1..4 of every relic).
+  void ItemAddCheatBtn();
+  void KeyboardCheat();
+
+ private:
+  void backKey_();
+  bool exitAsked_ = false;
+};
