@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstdlib>
 #include <map>
+#include <numbers>
 #include <set>
 #include <stdexcept>
 
@@ -38,7 +39,7 @@ void fft(std::vector<std::complex<double>>& a) {
     if (i < j) std::swap(a[i], a[j]);
   }
   for (size_t len = 2; len <= n; len <<= 1) {
-    const std::complex<double> w = std::polar(1.0, -2.0 * M_PI / static_cast<double>(len));
+    const std::complex<double> w = std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(len));
     for (size_t i = 0; i < n; i += len) {
       std::complex<double> wk = 1.0;
       for (size_t k = 0; k < len / 2; ++k, wk *= w) {
@@ -70,7 +71,7 @@ Features featuresOf(const std::vector<std::int16_t>& pcm) {
   std::vector<std::complex<double>> buf(kFrame);
   for (size_t at = 0; at < x.size(); at += kHop) {
     for (size_t i = 0; i < kFrame; ++i) {
-      double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / kFrame);
+      double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / kFrame);
       buf[i] = at + i < x.size() ? w * x[at + i] : 0.0;
     }
     fft(buf);
@@ -278,7 +279,7 @@ TEST(Synth, SongsLoopAroundTheSeam) {
 TEST(Synth, ChordsAndDrums) {
   auto x = monoOf(sound::renderSong(oneVoice("A4+E5 - - -")));
   std::vector<std::complex<double>> buf(8192);
-  for (size_t i = 0; i < buf.size(); ++i) buf[i] = x[11025 + i] * (0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / 8192));
+  for (size_t i = 0; i < buf.size(); ++i) buf[i] = x[11025 + i] * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / 8192));
   fft(buf);
   auto power = [&](double hz) {  // the energy of the few bins around hz
     double sum = 0;
