@@ -31,7 +31,7 @@ Effect panelOn() {
           .level = 0.55f};
 }
 
-Effect select() {  // two crisp steps up a fifth
+Effect selectEfx() {  // two crisp steps up a fifth
   return {.layers = {{.wave = W::Square, .freq = 1046.5f, .arp = {0, 7}, .arpStep = 0.04f, .hold = 0.07f,
                       .env = {0.002f, 0.03f, 0.5f, 0.04f}, .gain = 0.8f, .lowpassHz = 6000.f}},
           .level = 0.6f};
@@ -105,13 +105,13 @@ Effect purchaseGold() {  // cash drawer: a rattle, then a run of coins and a rin
   return {.layers = l, .level = 0.75f};
 }
 
-Effect coin() {  // the classic bright two-note ping
+Effect coin() {  // a bright, quick two-note ping, short enough to repeat at every pickup
   return {.layers = {{.wave = W::Square, .freq = 987.8f, .arp = {0, 5}, .arpStep = 0.055f, .hold = 0.1f,
                       .env = {0.001f, 0.12f, 0.5f, 0.14f}, .gain = 0.8f, .lowpassHz = 9000.f}},
           .level = 0.5f};
 }
 
-Effect exp() {  // soft bubble rising
+Effect expPickup() {  // soft bubble rising
   return {.layers = {
               {.wave = W::Sine, .freq = 330.f, .freqEnd = 990.f, .slideTime = 0.1f, .hold = 0.1f, .env = {0.005f, 0.05f, 0.6f, 0.08f}},
               {.wave = W::Triangle, .freq = 660.f, .freqEnd = 1980.f, .slideTime = 0.1f, .hold = 0.08f, .env = {0.005f, 0.05f, 0.4f, 0.06f}, .gain = 0.2f},
@@ -227,7 +227,7 @@ Effect challengeFail() {  // sad trombone: four steps down, the last one wobblin
   return {.layers = l, .level = 0.65f};
 }
 
-Effect start() {  // a punch, a whoosh up and a bright hit: let's go
+Effect startEfx() {  // a punch, a whoosh up and a bright hit: let's go
   std::vector<Tone> l = {
       {.wave = W::Sine, .freq = 160.f, .freqEnd = 45.f, .slideTime = 0.08f, .hold = 0.02f, .env = {0.001f, 0.35f, 0.f, 0.05f}},
       {.wave = W::Noise, .hold = 0.15f, .env = {0.1f, 0.05f, 0.5f, 0.03f}, .gain = 0.3f, .lowpassHz = 800.f, .lowpassEndHz = 10000.f,
@@ -402,16 +402,16 @@ struct Entry {
 
 const std::vector<Entry>& table() {
   static const std::vector<Entry> entries = {
-      {"PanelOnEfx", panelOn, nullptr},         {"SelectEfx", select, nullptr},
+      {"PanelOnEfx", panelOn, nullptr},         {"SelectEfx", selectEfx, nullptr},
       {"UpgradeEfx", upgrade, nullptr},         {"BtnNo01Efx", refusal, nullptr},
       {"BuffApply", buffApply, nullptr},        {"TurnOff", turnOff, nullptr},
       {"PurchaseItem", purchaseItem, nullptr},  {"PurchaseGold", purchaseGold, nullptr},
-      {"Coin01Efx", coin, nullptr},             {"ExpEfx", exp, nullptr},
+      {"Coin01Efx", coin, nullptr},             {"ExpEfx", expPickup, nullptr},
       {"RefineSuccess", refineSuccess, nullptr}, {"RefineFail", refineFail, nullptr},
       {"GachaRoll", gachaRoll, nullptr},        {"GachaResult", gachaResult, nullptr},
       {"CheckBox", checkBox, nullptr},          {"Message", message, nullptr},
       {"LevelUp", levelUp, nullptr},            {"ChallengeSuccess", challengeSuccess, nullptr},
-      {"ChallengeFail", challengeFail, nullptr}, {"StartEfx", start, nullptr},
+      {"ChallengeFail", challengeFail, nullptr}, {"StartEfx", startEfx, nullptr},
       {"MainBGM", nullptr, mainBgm},            {"FightChallengeBGM", nullptr, fightBgm},
       {"DumbbellChallengeBGM", nullptr, dumbbellBgm}, {"FeverBGM", nullptr, feverBgm},
       {"GoldModeBGM", nullptr, goldBgm},        {"TitleBGM", nullptr, titleBgm},
