@@ -13,12 +13,7 @@
 #include "localization/language_manager.h"
 #include "platform/settings_store.h"
 #include "scenes/main_scene.h"
-#if __has_include("scenes/title_scene.h")
 #include "scenes/title_scene.h"
-#define IRONARM_HAVE_TITLE 1
-#else
-#include "scenes/scene_common.h"
-#endif
 
 namespace app {
 
@@ -65,15 +60,7 @@ void GameApp::start() {
 }
 
 void GameApp::registerScenes() {
-#ifdef IRONARM_HAVE_TITLE
   game_.registerScene("Title", [](engine::Game& g) { scenes::buildTitleScene(g); });
-#else
-  game_.registerScene("Title", [](engine::Game& g) {
-    g.createCanvas("Canvas", 0);
-    scenes::addDataCtrl(g);
-    scenes::addLanguageManager(g);
-  });
-#endif
   const bool testMode = options_.testMode;
   game_.registerScene("Main", [testMode](engine::Game& g) { scenes::buildMainScene(g, testMode); });
 }

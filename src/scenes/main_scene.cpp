@@ -1,5 +1,6 @@
 #include "scenes/main_scene.h"
 
+#include "scenes/core_managers.h"
 #include "scenes/scene_common.h"
 
 namespace scenes {
@@ -20,6 +21,8 @@ void buildMainScene(engine::Game& game, bool testMode) {
   test.text->fontSize = 34;
   test.text->color = engine::Color::hex(0xFF5A5A);
   test.setActive(testMode);
+
+  addCoreManagers(game);
 }
 
 }  // namespace scenes
