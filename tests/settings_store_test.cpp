@@ -149,17 +149,21 @@ TEST(SettingsStoreTest, KilledWriterLeavesTheLastFlushedValues) {
       }
     }
     close(pipefd[1]);
-    usleep(std::uniform_int_distribution<int>(2000, 40000)(rng));
-    kill(pid, SIGKILL);
     // Everything the writer reported, up to the end of the pipe (a signal may
     // interrupt a read; that is not the end).
     std::string reported;
-    char buf[4096];
-    for (;;) {
-      ssize_t got = read(pipefd[0], buf, sizeof buf);
-      if (got > 0) reported.append(buf, static_cast<size_t>(got));
-      else if (got == 0 || errno != EINTR) break;
-    }
+    auto readSome = [&](size_t atLeast) {
+      char buf[4096];
+      while (reported.size() < atLeast) {
+        ssize_t got = read(pipefd[0], buf, sizeof buf);
+        if (got > 0) reported.append(buf, static_cast<size_t>(got));
+        else if (got == 0 || errno != EINTR) break;
+      }
+    };
+    readSome(sizeof(int));  // the writer is under way
+    usleep(std::uniform_int_distribution<int>(0, 30000)(rng));
+    kill(pid, SIGKILL);
+    readSome(SIZE_MAX);
     close(pipefd[0]);
     int lastFlushed = 0;
     if (reported.size() >= sizeof(int))
