@@ -1,0 +1,21 @@
+#include "scenes/panels.h"
+
+#include "presentation/panel_on_off_manager.h"
+#include "scenes/dumbbell_panel_scene.h"
+#include "scenes/exit_panel_scene.h"
+#include "scenes/my_info_panel_scene.h"
+#include "scenes/panels_scene.h"
+#include "scenes/upgrade_panel_scene.h"
+
+namespace scenes {
+
+void addPanels(engine::Game& game) {
+  PanelOnOffManager& pm = addPanelFrame(game);
+  addMyInfoPanel(game, pm);
+  addUpgradePanel(game, pm);
+  addDumbbellPanel(game, pm);
+  // Last: drawn over every panel and the bottom bar.
+  addExitPanel(game);
+}
+
+}  // namespace scenes

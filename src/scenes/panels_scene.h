@@ -1,0 +1,49 @@
+#pragma once
+// The panel frame every full-screen panel shares: the backdrop over the play
+// area, the close button, the bottom bar with one button per panel, and the
+// small widget helpers the panel builders draw with.
+#include <string>
+
+#include "engine/game.h"
+
+class PanelOnOffManager;
+
+namespace scenes::panelkit {
+
+// Canvas bands (px) the panels sit in.
+inline constexpr float kPanelTop = 280;
+inline constexpr float kPanelBottom = 1450;
+inline constexpr float kPanelLeft = 30;
+inline constexpr float kPanelWidth = 1020;
+inline constexpr float kBarTop = 1450;
+inline constexpr float kBarHeight = 250;
+
+// Palette.
+inline constexpr engine::Color kText = engine::Color::hex(0xFFFFFF);
+inline constexpr engine::Color kTextSecondary = engine::Color::hex(0xB9C3E6);
+inline constexpr engine::Color kTextOnLight = engine::Color::hex(0x1B2440);
+inline constexpr engine::Color kGold = engine::Color::hex(0xFFC93C);
+inline constexpr engine::Color kGem = engine::Color::hex(0x4FD1FF);
+inline constexpr engine::Color kExp = engine::Color::hex(0x8CFF6A);
+inline constexpr engine::Color kHp = engine::Color::hex(0xFF5A5A);
+
+engine::GameObject& widget(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h);
+engine::Image& image(engine::GameObject& o, const std::string& sprite, engine::Color color = engine::Color::white());
+engine::Text& label(engine::GameObject& o, float fontSize, engine::Color color, bool bold,
+                    engine::HAlign align = engine::HAlign::Center);
+// A panel of the table: hidden frame at the panel band with its title label
+// (the caption is written by `titleText` on every language redraw).
+engine::GameObject& panel(engine::Game& game, PanelOnOffManager& pm, int index, const std::string& name,
+                          int titleText);
+// Where a panel's content goes: below its title, inside its frame.
+inline constexpr float kContentTop = 120;
+
+}  // namespace scenes::panelkit
+
+namespace scenes {
+
+// PanelOnOffManager with the backdrop, the close button and the bottom bar.
+// The panels themselves are added by their builders afterwards.
+PanelOnOffManager& addPanelFrame(engine::Game& game);
+
+}  // namespace scenes
