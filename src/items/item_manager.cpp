@@ -160,16 +160,16 @@ void ItemManager::UpdateRelicBuff() {
 void ItemManager::ItemNumBuffSum() {
   hairNumBuff = 1;
   costumeNumBuff = 1;
-  shoseNumBuff = 1;
-  HairSumGet();
+  shoseNumBuff = 1;  // shoes multiply nothing
+  // Only the counts of the equipped grades matter here. They are read straight
+  // from their keys rather than by loading the three 28-entry copies: this runs
+  // in every stat update, and the copies are loaded by whoever reads them.
   const int hair = currentHair;
-  const int nHair = hair >= 0 && hair < 28 ? hairSum[hair] : 0;
+  const int nHair = hair >= 0 && hair < 28 ? static_cast<int>(*sumKeys_[0][hair]) : 0;
   if (nHair > 1) hairNumBuff = 1.0f + static_cast<float>(nHair - 1) * 0.1f;
-  CostumeSumGet();
   const int costume = currentCostume;
-  const int nCostume = costume >= 0 && costume < 28 ? costumeSum[costume] : 0;
+  const int nCostume = costume >= 0 && costume < 28 ? static_cast<int>(*sumKeys_[1][costume]) : 0;
   if (nCostume > 1) costumeNumBuff = 1.0f + static_cast<float>(nCostume - 1) * 0.1f;
-  ShoseSumGet();
 }
 
 void ItemManager::EquipItem(int num) {

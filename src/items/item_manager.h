@@ -29,6 +29,7 @@ class ItemManager : public engine::Behaviour, public engine::SingleInstance<Item
 
   // Working copies, loaded from the store before use and written back after a change.
   std::vector<int> itemSum;  // counts of the kind loaded last (ItemSumGet)
+  // Per-kind copies for the alert check: load them (HairSumGet and so on) before reading.
   std::vector<int> hairSum, costumeSum, shoseSum;
   std::vector<int> relicSum, relicLv;
 
