@@ -270,3 +270,33 @@ TEST(CoreTables, DumbbellChallengeLevelsMirrorTheirKeys) {
   cm.GetDumbbellChallengeLv();
   EXPECT_EQ(cm.dumbbellChallengeLv[29], 50);
 }
+
+TEST(CoreTables, OpponentFigureShowsTheStageOpponentOrTheBjAfterThem) {
+  CoreGame g;
+  PlayerManager& pm = *PlayerManager::instance;
+  engine::GameObject& figure = g.app.game().createObject("OpponentProbe");
+  engine::SkinnedSprite& body = figure.createChild("Body").addSkinnedSprite();
+  engine::SkinnedSprite& arm = figure.createChild("Arm").addSkinnedSprite();
+  pm.OpponentSprite = {&body, &arm};
+  pm.OpponentSkinImage = &figure.addSpriteRenderer();
+  ChallengeManager& cm = *ChallengeManager::instance;
+
+  pm.OpponentSpriteUpdate();  // training: nothing changes
+  EXPECT_EQ(body.frame, 0);
+  EXPECT_EQ(pm.OpponentSkinImage->color, engine::Color::white());
+
+  cm.isChallenge = true;
+  cm.currentOpponent = 15;
+  pm.OpponentSpriteUpdate();
+  EXPECT_EQ(body.frame, 15);
+  EXPECT_EQ(arm.frame, 15);
+  EXPECT_EQ(pm.OpponentSkinImage->color, OpponentData::instance->OpponentSkinColor[15]);
+
+  cm.isChallenge = false;
+  cm.isBjChallenge = true;
+  cm.currentOpponent = 7;
+  pm.OpponentSpriteUpdate();
+  EXPECT_EQ(body.frame, 67);
+  EXPECT_EQ(arm.frame, 67);
+  EXPECT_EQ(pm.OpponentSkinImage->color, BJChallengeManager::instance->BjSkinColor[7]);
+}
