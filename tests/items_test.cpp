@@ -236,10 +236,10 @@ TEST(Items, RefineKeepsOneCopyAndNeverOutgrowsThePlayer) {
   data().playerLv = 5;
   items().relicSum03 = 2;
   items().relicLv03 = 1;
-  g.app.game().clearPlayedClips();
   items().RefineRelicBtn(2);
   EXPECT_EQ(items().relicSum03, 1);
   EXPECT_EQ(data().refineSum, 1);
+  g.app.game().clearPlayedClips();
   items().RefineRelicBtn(2);
   EXPECT_EQ(items().relicSum03, 1);
   EXPECT_EQ(data().refineSum, 1);
