@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/game.h"
@@ -418,6 +419,8 @@ TEST(FrontendSignature, ChangesWithWhatIsDrawnOnly) {
 }
 
 TEST(FrontendAudio, EachSourcePlaysOnItsOwnChannel) {
+  // What is checked is the channel bookkeeping, not the machine's sound card.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::ostringstream log;
   frontend::AudioMixer mixer(log);
   ASSERT_TRUE(mixer.isOpen()) << log.str();

@@ -172,8 +172,9 @@ bool fontCoversText(const std::string& utf8, std::vector<char32_t>* missing) {
 FontSet::FontSet(FontFiles files) : files_(std::move(files)) {}
 
 FontSet::~FontSet() {
-  for (auto& [key, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+  for (auto& row : fonts_)
+    for (Open& o : row)
+      if (o.font) TTF_CloseFont(o.font);
   for (auto& row : probe_)
     for (TTF_Font* f : row)
       if (f) TTF_CloseFont(f);
@@ -199,23 +200,24 @@ FaceScript FontSet::choose(const std::string& utf8, bool bold) {
 }
 
 TTF_Font* FontSet::get(FaceScript script, bool bold, int pixelSize, int outline) {
-  auto key = std::make_tuple(static_cast<int>(script), bold, pixelSize, outline);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  // A text whose size animates would open a font per frame; start over instead of piling up.
-  if (fonts_.size() >= 64) {
-    for (auto& [k, f] : fonts_)
-      if (f) TTF_CloseFont(f);
-    fonts_.clear();
+  Open& o = fonts_[static_cast<int>(script)][bold];
+  if (o.failed) return nullptr;
+  if (!o.font) {
+    const FontFace& face = (bold ? files_.bold : files_.regular)[static_cast<int>(script)];
+    o.font = face.path.empty() ? nullptr : TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+    if (!o.font) {
+      o.failed = true;
+      return nullptr;
+    }
+    if (face.syntheticBold) TTF_SetFontStyle(o.font, TTF_STYLE_BOLD);
+    o.size = pixelSize;
   }
-  const FontFace& face = (bold ? files_.bold : files_.regular)[static_cast<int>(script)];
-  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
-  if (font) {
-    if (face.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(font, outline);
+  if (o.size != pixelSize && TTF_SetFontSize(o.font, pixelSize) == 0) o.size = pixelSize;
+  if (o.outline != outline) {
+    TTF_SetFontOutline(o.font, outline);
+    o.outline = outline;
   }
-  fonts_[key] = font;
-  return font;
+  return o.size == pixelSize ? o.font : nullptr;
 }
 
 }  // namespace frontend

@@ -4,9 +4,7 @@
 // and outline width.
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace frontend {
@@ -53,16 +51,22 @@ class FontSet {
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  // Null when the file cannot be opened at that size (reported once by the caller).
+  // The face set to that size and outline, valid until the next get (one
+  // open font per face and weight, resized as needed: opening a face costs
+  // milliseconds, resizing it next to nothing). Null when it cannot be opened.
   TTF_Font* get(FaceScript script, bool bold, int pixelSize, int outline);
   // The face that draws `utf8`: its script's, or the fallback when only that has all its letters.
   FaceScript choose(const std::string& utf8, bool bold);
   const FontFiles& files() const { return files_; }
-  int opened() const { return static_cast<int>(fonts_.size()); }
 
  private:
   FontFiles files_;
-  std::map<std::tuple<int, bool, int, int>, TTF_Font*> fonts_;
+  struct Open {
+    TTF_Font* font = nullptr;
+    int size = 0, outline = 0;
+    bool failed = false;
+  };
+  Open fonts_[kFaceScriptCount][2];
   TTF_Font* probe_[kFaceScriptCount][2] = {};  // small fonts for glyph checks
 };
 

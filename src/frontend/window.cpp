@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <ostream>
 
 #include "frontend/scene_signature.h"
@@ -34,6 +35,18 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   const char* report = std::getenv("IRONARM_STARTUP_REPORT");
   reportStartup_ = report && *report && std::string(report) != "0";
 
+  // The font lookup (fontconfig) runs while the window opens.
+  struct Found {
+    FontFiles files;
+    std::string error;
+    bool ok = false;
+  };
+  std::future<Found> fonts = std::async(std::launch::async, [path = options.fontPath] {
+    Found f;
+    f.ok = locateFonts(path, f.files, f.error);
+    return f;
+  });
+
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Touch screens send fingers; the mouse copies of them would tap twice.
@@ -61,13 +74,7 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
     error_ = std::string("no renderer: ") + SDL_GetError();
     return;
   }
-  DrawingSetup setup;
-  setup.fontPath = options.fontPath;
-  setup.log = &err_;
-  drawing_ = Drawing::create(renderer_.get(), setup, error_);
-  if (!drawing_) return;
   SDL_StopTextInput();  // desktops start with text input on; only a focused field wants it
-  audio_ = std::make_unique<AudioMixer>(err_);
 
   app_ = std::make_unique<app::GameApp>(options);
   try {
@@ -76,6 +83,15 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
     error_ = e.what();
     return;
   }
+  Found found = fonts.get();
+  if (!found.ok) {
+    error_ = found.error;
+    return;
+  }
+  DrawingSetup setup;
+  setup.fontPath = options.fontPath;
+  setup.log = &err_;
+  drawing_ = std::make_unique<Drawing>(renderer_.get(), setup, std::move(found.files));
   updateView();
   lastAdvance_ = nextTick_ = now();
   ok_ = true;
@@ -194,8 +210,14 @@ bool GameWindow::runOnce() {
     if (nextTick_ < t - 0.1) nextTick_ = t + kTickSeconds;  // after a stall, start afresh
   }
   engine::Game& game = app_->game();
-  audio_->apply(game.takeAudioEvents(), t);
-  audio_->poll(t);
+  // The sound device opens once the first frame is up, so it does not delay it;
+  // the sounds asked for until then wait in the game's queue.
+  if (audio_) {
+    audio_->apply(game.takeAudioEvents(), t);
+    audio_->poll(t);
+  } else if (presented_ > 0) {
+    audio_ = std::make_unique<AudioMixer>(err_);
+  }
   if (quit_ || app_->quitRequested()) {
     app_->onQuit();  // flushes the store
     quit_ = true;

@@ -43,6 +43,8 @@ class GameWindow {
   int run();
 
   app::GameApp& app() { return *app_; }
+  AudioMixer* audio() { return audio_.get(); }  // null until the first frame is up
+  Drawing& drawing() { return *drawing_; }
   int framesPresented() const { return presented_; }
   const View& view() const { return view_; }
 

@@ -41,40 +41,37 @@ void buildTitleScene(engine::Game& game) {
   GameObject& managerObj = game.createObject("TitleManager");
   TitleManager& tm = managerObj.addBehaviour<TitleManager>();
 
-  // Backdrop: a soft spotlight behind the figure and the floor it stands on.
-  GameObject& glow = widget(canvas, "TitleManager.Glow", 90, 560, 900, 900);
-  glow.addImage().sprite = "CooldownDisc";
-  glow.image->color = Color::hex(0x3D8BFF, 0.22f);
-  GameObject& glowCore = widget(canvas, "TitleManager.GlowCore", 240, 710, 600, 600);
-  glowCore.addImage().sprite = "CooldownDisc";
-  glowCore.image->color = Color::hex(0x8CC4FF, 0.16f);
-  GameObject& floor = widget(canvas, "TitleManager.Floor", 0, 1330, 1080, 590);
-  floor.addImage().color = Color::hex(0x141B33);
-  GameObject& floorEdge = widget(canvas, "TitleManager.FloorEdge", 0, 1330, 1080, 8);
-  floorEdge.addImage().color = Color::hex(0x2C3A63);
+  // The sunburst with the podium the figure stands on fills the screen.
+  GameObject& backdrop = widget(canvas, "TitleManager.Background", 0, 0, engine::kCanvasWidth, engine::kCanvasHeight);
+  backdrop.addImage().sprite = "TitleBg";
+  // A dark band under the small print keeps it readable over the rays.
+  GameObject& band = widget(canvas, "TitleManager.BottomBand", 0, 1790, engine::kCanvasWidth, 130);
+  band.addImage().color = Color::hex(0x0E1428, 0.72f);
 
   // The title: drawn art for Korean, English and Japanese, written for the rest.
-  GameObject& titleArt = widget(canvas, "TitleManager.TitleTextImage", 90, 150, 900, 380);
+  GameObject& titleArt = widget(canvas, "TitleManager.TitleTextImage", 60, 60, 960, 560);
   titleArt.addImage().preserveAspect = true;
-  GameObject& titleText = widget(canvas, "TitleManager.TitleText", 60, 170, 960, 340);
-  engine::Text& title = label(titleText, 132, Color::hex(0xFFC93C), true);
-  title.outline = 8;
+  GameObject& titleText = widget(canvas, "TitleManager.TitleText", 40, 140, 1000, 400);
+  engine::Text& title = label(titleText, 180, Color::hex(0xFFC93C), true);
+  title.outline = 10;
 
-  GameObject& figure = widget(canvas, "TitleManager.TitleImage", 190, 560, 700, 880);
+  // The figure's feet stand on the podium (its top face is around y 1620).
+  GameObject& figure = widget(canvas, "TitleManager.TitleImage", 60, 696, 960, 942);
   engine::Image& figureImage = figure.addImage();
   figureImage.preserveAspect = true;
 
-  GameObject& touch = widget(canvas, "TitleManager.TouchText", 60, 1470, 960, 130);
-  engine::Text& touchText = label(touch, 68, Color::white(), true);
-  touchText.outline = 5;
+  GameObject& touch = widget(canvas, "TitleManager.TouchText", 40, 1672, 1000, 110);
+  engine::Text& touchText = label(touch, 72, Color::white(), true);
+  touchText.outline = 6;
 
-  GameObject& warning = widget(canvas, "TitleManager.WarningText", 90, 1690, 900, 120);
+  GameObject& warning = widget(canvas, "TitleManager.WarningText", 60, 1798, 960, 114);
   engine::Text& warningText = label(warning, 34, Color::hex(0xB9C3E6), false);
 
-  GameObject& version = widget(canvas, "TitleManager.VersionText", 540, 1836, 510, 60);
-  engine::Text& versionText = label(version, 34, Color::hex(0xB9C3E6, 0.8f), false);
+  GameObject& version = widget(canvas, "TitleManager.VersionText", 540, 16, 520, 56);
+  engine::Text& versionText = label(version, 34, Color::hex(0xFFFFFF, 0.75f), false);
   versionText.align = engine::HAlign::Right;
   versionText.wrap = false;
+  versionText.outline = 3;
 
   // Last, so it is on top of everything for taps; it draws nothing.
   GameObject& tap = widget(canvas, "TitleManager.TapArea", 0, 0, engine::kCanvasWidth, engine::kCanvasHeight);
