@@ -240,14 +240,14 @@ int cmdCompose(int argc, char** argv) {
         checker(canvas, SDL_Rect{0, 0, W, H});
     }
     for (int i = first; i < argc; ++i) {
-        std::string spec = argv[i];
-        auto at = spec.find('@');
+        std::string arg = argv[i];
+        auto at = arg.find('@');
         if (at == std::string::npos) continue;
-        Item it = parseItem(spec.substr(0, at) + [&] {
-            auto h = spec.rfind('#');
-            return h != std::string::npos && h > at ? spec.substr(h) : std::string();
+        Item it = parseItem(arg.substr(0, at) + [&] {
+            auto h = arg.rfind('#');
+            return h != std::string::npos && h > at ? arg.substr(h) : std::string();
         }());
-        std::string nums = spec.substr(at + 1);
+        std::string nums = arg.substr(at + 1);
         if (auto h = nums.rfind('#'); h != std::string::npos) nums.resize(h);
         double v[6] = {0, 0, 1, 0, 0, 0};
         int n = std::sscanf(nums.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
