@@ -63,7 +63,7 @@ void OpponentData::OpponentStageNameSetting() {
   if (opponentLimit >= 10)
     for (int s = 0; s < opponentLimit / 10 && s < static_cast<int>(ChallengeStageColor.size()); ++s)
       ChallengeStageColor[s] = stageColor[s];
-  // Texts 84..133 name the first 50; the last ten were added later at 289..298.
+  // Texts 84..133 name the first 50; the last ten sit at 289..298.
   for (int k = 0; k < opponentLimit; ++k) opponentName[k] = text(k < 50 ? 84 + k : 239 + k);
 }
 

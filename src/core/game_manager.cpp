@@ -10,6 +10,7 @@
 #include "core/player_manager.h"
 #include "core/stored_value.h"
 #include "dumbbells/dumbbell_manager.h"
+#include "dumbbells/dumbbell_panel.h"
 #include "engine/game.h"
 #include "items/item_manager.h"
 #include "platform/settings_store.h"
@@ -53,7 +54,6 @@ void GameManager::backKey_() {
     if (core::appServices().quit) core::appServices().quit();
     return;
   }
-  // later: PanelOnOffManager::instance->AllPanelOff();
   if (openExitPanel) openExitPanel();
   exitAsked_ = true;
 }
@@ -94,7 +94,7 @@ void GameManager::KeyboardCheat() {
     std::clog << "BJ 레벨: " << d.bjChallengeLv << "\n";
   };
   auto dumbbellChanged = [&] {
-    // later: DumbbellManager::instance->UpdatePanel();
+    if (DumbbellPanel::instance) DumbbellPanel::instance->UpdatePanel();
     std::clog << "아령 레벨: " << d.dumbbellchallengeLv << "\n";
   };
   auto challengeChanged = [&] {

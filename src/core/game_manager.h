@@ -20,9 +20,9 @@ class GameManager : public engine::Behaviour, public engine::SingleInstance<Game
   // The marker object: test mode is on exactly when it is active at start.
   engine::GameObject* TestText = nullptr;
 
-  // The exit confirmation lives in the options panel. openExitPanel shows it
-  // (after every other panel is closed); exitPanelShowing says whether it is up.
-  // Until the panel wires them, the first back press only counts as shown.
+  // The exit confirmation, wired by its panel: openExitPanel closes every other
+  // panel and shows it; exitPanelShowing says whether it is up. Without them
+  // the first back press only counts as shown, and the second quits.
   std::function<void()> openExitPanel;
   std::function<bool()> exitPanelShowing;
 

@@ -24,7 +24,7 @@ void DumbbellManager::DumbbellSetting() {
     dumbbellGoldReward[k] = dumbbellGoldReward[k - 1] * 3;
     dumbbellExpReward[k] = dumbbellExpReward[k - 1] * expStep;
   }
-  // later: show DumbbellFrame rows 0 .. dumbbellLimit - 1 of the dumbbell panel (all hidden first).
+  // The dumbbell panel shows one row per entry when it starts.
   CurrentDumbbellUpdate();
 }
 
@@ -60,7 +60,7 @@ void DumbbellManager::EquipDumbbellBtn(int num) {
   if (num != DataCtrl::dataCtrl->currentDumbbell && num >= 0 && num < static_cast<int>(dumbbellMaxHp.size())) {
     DataCtrl::dataCtrl->currentDumbbell = num;
     CurrentDumbbellUpdate();
-    // later: UpdatePanel();
+    // The dumbbell panel redraws its rows after this (DumbbellPanel::EquipDumbbellBtn).
     if (PlayerManager::instance) PlayerManager::instance->AbilitySumUpdate();
     if (audio) audio->PlayEfx(audio->SelectEfx);
   } else {
