@@ -164,27 +164,34 @@ TEST(DumbbellPanel, TheListScrollsAndADragNeverEquips) {
 
 TEST(DumbbellPanel, IconsGrowWithTheIndex) {
   DumbbellGame g;
-  auto plates = [&g](int i) {
-    int n = 0;
+  struct Look {
+    int plates;
     std::string sprite;
+    engine::Color color;
+    bool operator==(const Look&) const = default;
+  };
+  auto look = [&g](int i) {
+    Look l{0, "", {}};
     for (auto& c : g.dp().DumbbellImage[i]->children())
       if (c->image && c->image->sprite.rfind("Plate", 0) == 0) {
-        ++n;
-        sprite = c->image->sprite;
+        ++l.plates;
+        l.sprite = c->image->sprite;
+        l.color = c->image->color;
       }
-    return std::make_pair(n, sprite);
+    return l;
   };
-  EXPECT_EQ(plates(0), std::make_pair(2, std::string("Plate1")));
-  EXPECT_EQ(plates(14), std::make_pair(6, std::string("Plate1")));
-  EXPECT_EQ(plates(15), std::make_pair(2, std::string("Plate2")));
-  EXPECT_EQ(plates(59), std::make_pair(6, std::string("Plate4")));
-  // Neighbours never look the same.
-  for (int i = 1; i < 60; ++i) {
-    const auto& a = g.dp().DumbbellImage[i - 1]->children();
-    const auto& b = g.dp().DumbbellImage[i]->children();
-    const bool same = a.size() == b.size() && a[1]->image->sprite == b[1]->image->sprite &&
-                      a[1]->image->color == b[1]->image->color;
-    EXPECT_FALSE(same) << i;
+  // Tiers of ten: plates grow within a tier, a plate a side is added every second tier.
+  EXPECT_EQ(look(0).plates, 2);
+  EXPECT_EQ(look(0).sprite, "Plate1");
+  EXPECT_EQ(look(9).sprite, "Plate4");
+  EXPECT_EQ(look(20).plates, 4);
+  EXPECT_EQ(look(59).plates, 6);
+  EXPECT_EQ(look(59).sprite, "Plate4");
+  EXPECT_NE(look(9).color, look(10).color);
+  // Every tier's top dumbbell differs from its neighbours.
+  for (int i = 9; i < 59; i += 10) {
+    EXPECT_NE(look(i), look(i - 1)) << i;
+    EXPECT_NE(look(i), look(i + 1)) << i;
   }
 }
 

@@ -16,19 +16,19 @@ using engine::GameObject;
 namespace {
 
 constexpr int kRows = 60;
-constexpr float kListX = 30, kListTop = 116, kListW = 960, kListH = 1030;
+constexpr float kListX = 30, kListTop = kContentTop, kListW = 960, kListH = 1000;
 constexpr float kRowH = 166, kRowPitch = 176;
 
-// The bar art (560 x 200): plates sit between a collar and an end cap.
-constexpr float kBarW = 560, kBarH = 200, kLeftCollar = 190, kRightCollar = 370;
+// The bar art (560 x 200) with its grip at the centre.
+constexpr float kBarW = 560, kBarH = 200, kGripX = 280, kCollarOffset = 92;
 struct PlateArt {
   const char* sprite;
   float w, h;
 };
 constexpr PlateArt kPlates[4] = {{"Plate1", 36, 112}, {"Plate2", 42, 140}, {"Plate3", 48, 168}, {"Plate4", 54, 196}};
-// Plate colours, from plain iron up to the heaviest.
-constexpr Color kPlateColors[5] = {Color::hex(0xAEB5C6), Color::hex(0x3CCB6C), Color::hex(0x3D8BFF),
-                                   Color::hex(0xB070FF), Color::hex(0xFFC93C)};
+// One plate colour per tier of ten dumbbells, the same as the held dumbbell's.
+constexpr Color kTierColors[6] = {Color::hex(0x8A93AD), Color::hex(0xE5484D), Color::hex(0x3D8BFF),
+                                  Color::hex(0x3CCB6C), Color::hex(0xB36BFF), Color::hex(0xFF9F4E)};
 
 std::string indexed(const char* field, int i) {
   return std::string("DumbbellManager.") + field + "[" + std::to_string(i) + "]";
@@ -38,23 +38,27 @@ std::string indexed(const char* field, int i) {
 
 void buildDumbbellIcon(GameObject& icon, int index) {
   index = std::clamp(index, 0, kRows - 1);
-  // 15 dumbbells per plate size; within a size, 1 to 3 plates a side, each in five colours.
-  const PlateArt& plate = kPlates[index / 15];
-  const int count = 1 + (index % 15) / 5;
-  const Color color = kPlateColors[index % 5];
+  // Tiers of ten: within a tier the plates grow (four sizes), every second
+  // tier adds a plate a side, and each tier has its colour.
+  const int tier = index / 10, slot = index % 10;
+  const PlateArt& plate = kPlates[slot / 3];
+  const int perSide = 1 + tier / 2;
+  const Color color = kTierColors[tier];
 
   const float s = std::min(icon.size.x / kBarW, icon.size.y / kBarH);
   const float ox = (icon.size.x - kBarW * s) / 2, oy = (icon.size.y - kBarH * s) / 2;
   GameObject& bar = widget(icon, icon.name + ".Bar", ox, oy, kBarW * s, kBarH * s);
   image(bar, "DumbbellBar");
   const float py = oy + (kBarH - plate.h) / 2 * s;
-  for (int j = 0; j < count; ++j) {
-    GameObject& left = widget(icon, icon.name + ".PlateL" + std::to_string(j),
-                              ox + (kLeftCollar - plate.w * (j + 1)) * s, py, plate.w * s, plate.h * s);
-    image(left, plate.sprite, color);
-    GameObject& right = widget(icon, icon.name + ".PlateR" + std::to_string(j),
-                               ox + (kRightCollar + plate.w * j) * s, py, plate.w * s, plate.h * s);
-    image(right, plate.sprite, color);
+  for (int j = 0; j < perSide; ++j) {
+    // Plate centres at +-(92 + w/2 + j w) from the grip.
+    const float offset = kCollarOffset + plate.w / 2 + plate.w * j;
+    for (int side : {-1, 1}) {
+      const float cx = kGripX + side * offset;
+      GameObject& p = widget(icon, icon.name + (side < 0 ? ".PlateL" : ".PlateR") + std::to_string(j),
+                             ox + (cx - plate.w / 2) * s, py, plate.w * s, plate.h * s);
+      image(p, plate.sprite, color);
+    }
   }
 }
 
@@ -75,24 +79,27 @@ DumbbellPanel& addDumbbellPanel(engine::Game& game, PanelOnOffManager& pm) {
     image(row, "RowFrame");
     dp.DumbbellFrame.push_back(&row);
 
-    GameObject& box = widget(row, indexed("IconBox", i), 16, 16, 240, 134);
+    GameObject& box = widget(row, indexed("IconBox", i), 14, 14, 252, 138);
     image(box, "PanelInner");
-    GameObject& icon = widget(box, indexed("DumbbellImage", i), 10, 22, 220, 90);
+    GameObject& icon = widget(box, indexed("DumbbellImage", i), 4, 14, 244, 110);
     buildDumbbellIcon(icon, i);
     dp.DumbbellImage.push_back(&icon);
 
-    GameObject& kg = widget(row, indexed("HpInfoText", i), 276, 8, 420, 58);
+    GameObject& kg = widget(row, indexed("HpInfoText", i), 286, 8, 420, 58);
     dp.HpInfoText.push_back(&label(kg, 46, kText, true, engine::HAlign::Left));
+    fitWidth(kg, 30);
 
-    GameObject& goldIcon = widget(row, indexed("GoldIcon", i), 276, 70, 44, 44);
+    GameObject& goldIcon = widget(row, indexed("GoldIcon", i), 286, 70, 44, 44);
     image(goldIcon, "IconGold").preserveAspect = true;
-    GameObject& gold = widget(row, indexed("GoldInfoText", i), 330, 66, 370, 50);
+    GameObject& gold = widget(row, indexed("GoldInfoText", i), 340, 66, 370, 50);
     dp.GoldInfoText.push_back(&label(gold, 38, kGold, true, engine::HAlign::Left));
+    fitWidth(gold, 26);
 
-    GameObject& expIcon = widget(row, indexed("ExpIcon", i), 276, 114, 44, 44);
+    GameObject& expIcon = widget(row, indexed("ExpIcon", i), 286, 114, 44, 44);
     image(expIcon, "IconExp").preserveAspect = true;
-    GameObject& exp = widget(row, indexed("ExpInfoText", i), 330, 110, 370, 50);
+    GameObject& exp = widget(row, indexed("ExpInfoText", i), 340, 110, 370, 50);
     dp.ExpInfoText.push_back(&label(exp, 38, kExp, true, engine::HAlign::Left));
+    fitWidth(exp, 26);
 
     GameObject& equip = widget(row, indexed("EquipBtnImage", i), 716, (kRowH - 124) / 2, 224, 124);
     dp.EquipBtnImage.push_back(&image(equip, dp.BtnWhite));
@@ -101,10 +108,11 @@ DumbbellPanel& addDumbbellPanel(engine::Game& game, PanelOnOffManager& pm) {
     };
     GameObject& equipCaption = widget(equip, indexed("EquipBtnText", i), 8, 0, 208, 116);
     dp.EquipBtnText.push_back(&label(equipCaption, 40, kTextOnLight, true));
+    fitWidth(equipCaption, 26);
 
     // Over a dumbbell not won yet; it takes the tap so the equip button under it never fires.
     GameObject& lock = widget(row, indexed("LockFrame", i), 0, 0, kListW, kRowH);
-    image(lock, "LockOverlay").raycastTarget = true;
+    lockCover(lock);
     GameObject& lockIcon = widget(lock, indexed("LockIcon", i), 36, (kRowH - 96) / 2, 96, 96);
     image(lockIcon, "LockIcon").preserveAspect = true;
     GameObject& lockCaption = widget(lock, indexed("LockText", i), 156, 10, kListW - 190, kRowH - 20);

@@ -50,14 +50,14 @@ MyInfoManager& addMyInfoPanel(engine::Game& game, PanelOnOffManager& pm) {
   if (ItemManager* im = ItemManager::instance) giveItemPictures(*im);
 
   // The seven stat lines.
-  GameObject& statsBox = widget(p, "MyInfoManager.StatsBox", 30, 112, 960, 384);
+  GameObject& statsBox = widget(p, "MyInfoManager.StatsBox", 30, kContentTop, 960, 392);
   image(statsBox, "PanelInner");
-  GameObject& info = widget(statsBox, "MyInfoManager.InfoText", 32, 14, 900, 356);
-  engine::Text& infoText = label(info, 38, kText, false, engine::HAlign::Left);
+  GameObject& info = widget(statsBox, "MyInfoManager.InfoText", 32, 12, 900, 372);
+  engine::Text& infoText = label(info, 36, kText, false, engine::HAlign::Left);
   infoText.valign = engine::VAlign::Top;
   mi.InfoText = &infoText;
   // Once the critical chance is certain the super-critical tier is listed: the badge says so.
-  GameObject& badge = widget(statsBox, "MyInfoManager.LockedRelic[0]", 760, 150, 176, 84);
+  GameObject& badge = widget(statsBox, "MyInfoManager.LockedRelic[0]", 760, 154, 176, 84);
   image(badge, "BtnYellow");
   GameObject& badgeText = widget(badge, "MyInfoManager.LockedRelic[0].Text", 6, 0, 164, 76);
   caption(label(badgeText, 40, kTextOnLight, true), kMaxCaption);
@@ -67,37 +67,37 @@ MyInfoManager& addMyInfoPanel(engine::Game& game, PanelOnOffManager& pm) {
   // The equipped hair and costume.
   for (int k = 0; k < 2; ++k) {
     const float x = 30 + 490.0f * k;
-    GameObject& bg = widget(p, indexed("ItemBgImag", k), x, 512, 210, 210);
+    GameObject& bg = widget(p, indexed("ItemBgImag", k), x, 508, 200, 200);
     mi.ItemBgImag.push_back(&image(bg, "SlotFrame"));
     if (k == 0) {  // hair is shown on a bare head
-      GameObject& head = widget(bg, "MyInfoManager.ItemHead", 15, 12, 180, 180);
+      GameObject& head = widget(bg, "MyInfoManager.ItemHead", 12, 10, 176, 176);
       image(head, "ItemHeadBase").preserveAspect = true;
     }
-    GameObject& pic = widget(bg, indexed("ItemImage", k), 15, 12, 180, 180);
+    GameObject& pic = widget(bg, indexed("ItemImage", k), 12, 10, 176, 176);
     engine::Image& picImage = image(pic, "");
     picImage.preserveAspect = true;
     mi.ItemImage.push_back(&picImage);
 
-    GameObject& name = widget(p, indexed("ItemCaption", k), x + 226, 520, 250, 56);
+    GameObject& name = widget(p, indexed("ItemCaption", k), x + 220, 514, 250, 56);
     caption(label(name, 40, kTextSecondary, true, engine::HAlign::Left), k == 0 ? kHairCaption : kCostumeCaption);
-    GameObject& grade = widget(p, indexed("ItemGradeText", k), x + 226, 584, 250, 120);
+    GameObject& grade = widget(p, indexed("ItemGradeText", k), x + 220, 576, 250, 120);
     engine::Text& gradeText = label(grade, 96, kText, true, engine::HAlign::Left);
     gradeText.outline = 6;
     mi.ItemGradeText.push_back(&gradeText);
   }
 
   // The ten relics in two rows of five.
-  GameObject& relics = widget(p, "MyInfoManager.RelicCaption", 60, 744, 900, 52);
+  GameObject& relics = widget(p, "MyInfoManager.RelicCaption", 60, 716, 900, 50);
   caption(label(relics, 40, kTextSecondary, true, engine::HAlign::Left), kRelicCaption);
   for (int i = 0; i < kRelics; ++i) {
-    const float cellX = 30 + 192.0f * (i % 5), cellY = 800 + 178.0f * (i / 5);
-    GameObject& bg = widget(p, indexed("RelicBgImage", i), cellX + 26, cellY, 140, 132);
+    const float cellX = 30 + 192.0f * (i % 5), cellY = 770 + 172.0f * (i / 5);
+    GameObject& bg = widget(p, indexed("RelicBgImage", i), cellX + 28, cellY, 136, 128);
     mi.RelicBgImage.push_back(&image(bg, "SlotFrame"));
-    GameObject& pic = widget(bg, indexed("RelicImage", i), 16, 12, 108, 104);
+    GameObject& pic = widget(bg, indexed("RelicImage", i), 16, 12, 104, 100);
     engine::Image& picImage = image(pic, "");
     picImage.preserveAspect = true;
     mi.RelicImage.push_back(&picImage);
-    GameObject& lv = widget(p, indexed("RelicLvText", i), cellX, cellY + 132, 192, 44);
+    GameObject& lv = widget(p, indexed("RelicLvText", i), cellX, cellY + 128, 192, 42);
     mi.RelicLvText.push_back(&label(lv, 34, kText, true));
   }
   return mi;

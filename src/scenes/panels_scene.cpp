@@ -1,5 +1,8 @@
 #include "scenes/panels_scene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "localization/language_manager.h"
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
@@ -8,6 +11,65 @@ namespace scenes::panelkit {
 
 using engine::Color;
 using engine::GameObject;
+
+namespace {
+
+// Width of a text in ems, estimated per code point: the screens have no font
+// metrics, and translations run far longer than the English the rows were
+// laid out for.
+float estimateEms(const std::string& s, bool bold) {
+  float ems = 0;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (len >= 3) ems += 1.0f;  // Hangul, kana and Han are square
+    else if (c == ' ') ems += 0.26f;
+    else if (c == '.' || c == ',' || c == ':' || c == '\'' || c == '!') ems += 0.28f;
+    else if (c >= 'A' && c <= 'Z') ems += 0.64f;
+    else if (c >= '0' && c <= '9') ems += 0.57f;
+    else if (c == '%') ems += 0.86f;
+    else ems += 0.53f;
+    i += len;
+  }
+  return bold ? ems * 1.04f : ems;
+}
+
+class TextFitter : public engine::Behaviour {
+ public:
+  struct Entry {
+    engine::Text* text;
+    float baseSize, width, minSize;
+    std::string fitted;  // the text the size was last chosen for
+  };
+  std::vector<Entry> entries;
+
+  // Texts change rarely; a label rewritten this frame is fitted on the next.
+  void update() override {
+    for (Entry& e : entries) {
+      if (e.text->text == e.fitted) continue;
+      e.fitted = e.text->text;
+      const float ems = estimateEms(e.fitted, e.text->bold);
+      float size = e.baseSize;
+      if (ems * size > e.width) size = std::max(e.minSize, e.width / ems);
+      e.text->fontSize = size;
+    }
+  }
+};
+
+constexpr const char* kFitterName = "PanelOnOffManager.TextFitter";
+
+}  // namespace
+
+void fitWidth(GameObject& o, float minSize) {
+  if (!o.text) return;
+  GameObject* holder = o.game().find(kFitterName);
+  if (!holder) holder = &o.game().createObject(kFitterName);
+  TextFitter* fitter = nullptr;
+  for (auto& b : holder->behaviours())
+    if ((fitter = dynamic_cast<TextFitter*>(b.get()))) break;
+  if (!fitter) fitter = &holder->addBehaviour<TextFitter>();
+  fitter->entries.push_back({o.text.get(), o.text->fontSize, o.size.x, std::min(minSize, o.text->fontSize), {}});
+}
 
 GameObject& widget(GameObject& parent, const std::string& name, float x, float y, float w, float h) {
   GameObject& o = parent.createChild(name);
@@ -32,6 +94,15 @@ engine::Text& label(GameObject& o, float fontSize, Color color, bool bold, engin
   return t;
 }
 
+void lockCover(GameObject& o) {
+  engine::Image& cover = image(o, "LockOverlay");
+  cover.sliceInset = 24;
+  cover.raycastTarget = true;
+  // A second layer of the same art: the row under it only shows faintly.
+  GameObject& shade = widget(o, o.name + ".Shade", 0, 0, o.size.x, o.size.y);
+  image(shade, "LockOverlay").sliceInset = 24;
+}
+
 GameObject& panel(engine::Game& game, PanelOnOffManager& pm, int index, const std::string& name, int titleText) {
   // Panels sit between the backdrop and the close button, so the button is drawn over them.
   GameObject* holder = game.find("PanelOnOffManager.Panels");
@@ -39,7 +110,7 @@ GameObject& panel(engine::Game& game, PanelOnOffManager& pm, int index, const st
                          kPanelBottom - kPanelTop);
   // The frame takes the taps that miss the panel's buttons, so nothing under it fires.
   image(p, "PanelFrame").raycastTarget = true;
-  GameObject& title = widget(p, name + ".Title", 60, 24, kPanelWidth - 220, 84);
+  GameObject& title = widget(p, name + ".Title", 60, 16, kPanelWidth - 220, 80);
   engine::Text& t = label(title, 56, kGold, true);
   t.outline = 4;
   if (LanguageManager* lm = LanguageManager::languageManager)
@@ -90,6 +161,7 @@ void addBottomBar(GameObject& canvas, PanelOnOffManager& pm) {
     // The caption is the HUD's label i (the HUD writes text i on every redraw).
     GameObject& caption = widget(b, "UIManager.BtnText[" + std::to_string(i) + "]", 6, 128, 184, 60);
     engine::Text& t = label(caption, 36, kTextOnLight, true);
+    fitWidth(caption, 24);
     if (ui) ui->BtnText[i] = &t;
   }
 }
@@ -106,7 +178,7 @@ PanelOnOffManager& addPanelFrame(engine::Game& game) {
 
   // The backdrop dims the play area and takes its taps while a panel is open.
   GameObject& backdrop = widget(canvas, "PanelOnOffManager.PanelImage", 0, kPanelTop - 10, engine::kCanvasWidth,
-                                kPanelBottom - kPanelTop + 10);
+                                kBarTop - kPanelTop + 10);
   image(backdrop, "PanelBackdrop").raycastTarget = true;
   pm.PanelImage = &backdrop;
 

@@ -10,9 +10,10 @@ class PanelOnOffManager;
 
 namespace scenes::panelkit {
 
-// Canvas bands (px) the panels sit in.
-inline constexpr float kPanelTop = 280;
-inline constexpr float kPanelBottom = 1450;
+// Canvas bands (px) the panels sit in: the play area between the HUD's box
+// and the bottom bar.
+inline constexpr float kPanelTop = 322;
+inline constexpr float kPanelBottom = 1446;
 inline constexpr float kPanelLeft = 30;
 inline constexpr float kPanelWidth = 1020;
 inline constexpr float kBarTop = 1450;
@@ -31,12 +32,18 @@ engine::GameObject& widget(engine::GameObject& parent, const std::string& name, 
 engine::Image& image(engine::GameObject& o, const std::string& sprite, engine::Color color = engine::Color::white());
 engine::Text& label(engine::GameObject& o, float fontSize, engine::Color color, bool bold,
                     engine::HAlign align = engine::HAlign::Center);
+// A lock cover over a row: dark enough to read a caption on, and it takes the
+// taps meant for what is under it.
+void lockCover(engine::GameObject& o);
+// Keeps a one-line label inside its widget's width: its font shrinks (never
+// below `minSize`) when its text would run longer, and grows back after.
+void fitWidth(engine::GameObject& label, float minSize);
 // A panel of the table: hidden frame at the panel band with its title label
 // (the caption is written by `titleText` on every language redraw).
 engine::GameObject& panel(engine::Game& game, PanelOnOffManager& pm, int index, const std::string& name,
                           int titleText);
 // Where a panel's content goes: below its title, inside its frame.
-inline constexpr float kContentTop = 120;
+inline constexpr float kContentTop = 104;
 
 }  // namespace scenes::panelkit
 

@@ -13,8 +13,8 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kRowX = 30, kRowTop = 116, kRowW = 960, kRowH = 140, kRowPitch = 146;
-constexpr float kBtnX = 690, kBtnW = 250, kBtnH = 122;
+constexpr float kRowX = 30, kRowTop = kContentTop, kRowW = 960, kRowH = 138, kRowPitch = 144;
+constexpr float kBtnX = 660, kBtnW = 284, kBtnH = 120;
 
 std::string indexed(const char* field, int i) {
   return std::string("UpgradeManager.") + field + "[" + std::to_string(i) + "]";
@@ -30,12 +30,16 @@ UpgradeManager& addUpgradePanel(engine::Game& game, PanelOnOffManager& pm) {
     GameObject& row = widget(p, indexed("Row", i), kRowX, kRowTop + kRowPitch * i, kRowW, kRowH);
     image(row, "RowFrame");
 
-    GameObject& name = widget(row, indexed("NameText", i), 28, 8, 650, 48);
+    // Translations run long: each line shrinks to stay clear of the button.
+    GameObject& name = widget(row, indexed("NameText", i), 28, 6, 616, 48);
     um.NameText.push_back(&label(name, 40, kText, true, engine::HAlign::Left));
-    GameObject& info = widget(row, indexed("InfoText01", i), 28, 54, 650, 40);
+    fitWidth(name, 28);
+    GameObject& info = widget(row, indexed("InfoText01", i), 28, 52, 616, 40);
     um.InfoText01.push_back(&label(info, 34, kTextSecondary, false, engine::HAlign::Left));
-    GameObject& preview = widget(row, indexed("InfoText02", i), 28, 94, 650, 40);
+    fitWidth(info, 22);
+    GameObject& preview = widget(row, indexed("InfoText02", i), 28, 92, 616, 40);
     um.InfoText02.push_back(&label(preview, 36, kExp, true, engine::HAlign::Left));
+    fitWidth(preview, 26);
 
     // The price button: buys on click, and again every frame while held.
     GameObject& btn = widget(row, indexed("BtnImage", i), kBtnX, (kRowH - kBtnH) / 2, kBtnW, kBtnH);
@@ -50,12 +54,14 @@ UpgradeManager& addUpgradePanel(engine::Game& game, PanelOnOffManager& pm) {
     b.onPointerUp = [] {
       if (UpgradeManager::instance) UpgradeManager::instance->IsUpgradeBtnUp();
     };
-    GameObject& coin = widget(btn, indexed("BtnIcon", i), 18, (kBtnH - 56) / 2 - 4, 56, 56);
+    GameObject& coin = widget(btn, indexed("BtnIcon", i), 16, (kBtnH - 52) / 2 - 4, 52, 52);
     image(coin, i == UpgradeManager::kGemSlot ? "IconGem" : "IconGold").preserveAspect = true;
-    GameObject& price = widget(btn, indexed("BtnText", i), 76, 0, kBtnW - 86, kBtnH - 8);
-    engine::Text& priceText = label(price, 40, kText, true);
+    um.priceIcons.push_back(&coin);
+    GameObject& price = widget(btn, indexed("BtnText", i), 68, 0, kBtnW - 76, kBtnH - 8);
+    engine::Text& priceText = label(price, 38, kText, true);
     priceText.outline = 4;
     um.BtnText.push_back(&priceText);
+    fitWidth(price, 24);
   }
 
   // The super-critical rows stay covered until the critical chance is certain;
@@ -63,7 +69,7 @@ UpgradeManager& addUpgradePanel(engine::Game& game, PanelOnOffManager& pm) {
   for (int k = 0; k < 2; ++k) {
     const int slot = 5 + k;
     GameObject& cover = widget(p, indexed("LcokImage", k), kRowX, kRowTop + kRowPitch * slot, kRowW, kRowH);
-    image(cover, "LockOverlay").raycastTarget = true;
+    lockCover(cover);
     GameObject& lock = widget(cover, indexed("LockIcon", k), 40, (kRowH - 96) / 2, 96, 96);
     image(lock, "LockIcon").preserveAspect = true;
     GameObject& caption = widget(cover, indexed("LockFrameText", k), 160, 10, kRowW - 200, kRowH - 20);

@@ -292,6 +292,9 @@ void UpgradeManager::UpdateUpgradePanelText() {
   const bool criticalMaxed = d.playerCriticalProbability >= kChanceCap;
   for (size_t k = 0; k < LcokImage.size(); ++k)
     if (LcokImage[k]) LcokImage[k]->setActive(!(criticalMaxed && k < 2));
+  for (size_t i = 0; i < priceIcons.size(); ++i)
+    if (priceIcons[i])
+      priceIcons[i]->setActive(!((i == 2 && criticalMaxed) || (i == 6 && d.playerSuperCriticalProbability >= kChanceCap)));
   auto maxed = [&](int slot) {
     if (engine::Text* t = at(InfoText02, slot)) t->text = "100%";
     if (engine::Text* t = at(BtnText, slot)) setText(t, text(kMaxButtonText));

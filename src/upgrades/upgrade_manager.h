@@ -30,6 +30,8 @@ class UpgradeManager : public engine::Behaviour, public engine::SingleInstance<U
   // Row widgets, one per slot (set by the scene).
   std::vector<engine::Text*> NameText, InfoText01, InfoText02, BtnText;
   std::vector<engine::Image*> BtnImage;
+  // The currency mark beside each price; a maxed button has no price to mark.
+  std::vector<engine::GameObject*> priceIcons;
   // Lock covers of the two super-critical rows and their captions.
   std::vector<engine::GameObject*> LcokImage;
   std::vector<engine::Text*> LockFrameText;
