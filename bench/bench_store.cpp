@@ -27,6 +27,25 @@ void BM_StoredDoubleGetSet(benchmark::State& state) {
 }
 BENCHMARK(BM_StoredDoubleGetSet);
 
+void BM_StoredDoubleGet(benchmark::State& state) {
+  StoreScope s;
+  core::StoredDouble gold("playerCriticalProbabilityCost", 0);
+  gold = 1.3e302;
+  for (auto _ : state) benchmark::DoNotOptimize(static_cast<double>(gold));
+}
+BENCHMARK(BM_StoredDoubleGet);
+
+void BM_StoredDoubleSet(benchmark::State& state) {
+  StoreScope s;
+  core::StoredDouble gold("playerCriticalProbabilityCost", 0);
+  double v = 12345.678;
+  for (auto _ : state) {
+    gold = v;
+    v += 1.25;
+  }
+}
+BENCHMARK(BM_StoredDoubleSet);
+
 void BM_StoredIntGet(benchmark::State& state) {
   StoreScope s;
   core::StoredInt lv("playerSuperCriticalProbabilityLv", 1);

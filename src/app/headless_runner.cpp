@@ -53,7 +53,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     for (const std::string& k : store.keys())
       if (!core::findSaveKey(k)) {
         const platform::StoreValue* v = store.find(k);
-        rows.emplace_back(k, v->kind == platform::StoreValue::Kind::String ? v->s
+        rows.emplace_back(k, v->kind == platform::StoreValue::Kind::String ? v->text()
                              : v->kind == platform::StoreValue::Kind::Int ? std::to_string(v->i)
                                                                            : std::to_string(v->f));
       }

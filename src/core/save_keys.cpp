@@ -59,11 +59,7 @@ std::string currentValueText(const platform::SettingsStore& store, const SaveKey
   switch (k.kind) {
     case SaveKey::Kind::Int: return std::to_string(store.getInt(k.key, k.intDefault));
     case SaveKey::Kind::Float: return floatText(store.getFloat(k.key, k.floatDefault));
-    case SaveKey::Kind::Double: {
-      const std::string* s = store.findString(k.key);
-      double v;
-      return doubleToText(s && textToDouble(*s, v) ? v : k.doubleDefault);
-    }
+    case SaveKey::Kind::Double: return doubleToText(store.getNumberText(k.key, k.doubleDefault));
     case SaveKey::Kind::String: return store.getString(k.key, k.stringDefault);
   }
   return {};
@@ -90,7 +86,7 @@ bool setValueFromText(platform::SettingsStore& store, const SaveKey& k, const st
     case SaveKey::Kind::Double: {
       double v = 0;
       if (!textToDouble(text, v)) return false;
-      store.setString(k.key, doubleToText(v));
+      store.setNumberText(k.key, v);
       return true;
     }
     case SaveKey::Kind::String: store.setString(k.key, text); return true;

@@ -43,15 +43,9 @@ StoredInt& StoredInt::operator=(int v) { gStore->setInt(key_, v); return *this; 
 StoredFloat::operator float() const { return gStore->getFloat(key_, def_); }
 StoredFloat& StoredFloat::operator=(float v) { gStore->setFloat(key_, v); return *this; }
 
-StoredDouble::operator double() const {
-  const std::string* s = gStore->findString(key_);
-  double v;
-  return s && textToDouble(*s, v) ? v : def_;
-}
+StoredDouble::operator double() const { return gStore->getNumberText(key_, def_); }
 StoredDouble& StoredDouble::operator=(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  gStore->setString(key_, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+  gStore->setNumberText(key_, v);
   return *this;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace platform {
 
@@ -21,7 +22,55 @@ float SettingsStore::getFloat(std::string_view key, float def) const {
 
 const std::string* SettingsStore::findString(std::string_view key) const {
   auto* v = find(key);
-  return v && v->kind == StoreValue::Kind::String ? &v->s : nullptr;
+  return v && v->kind == StoreValue::Kind::String ? &v->text() : nullptr;
+}
+
+const std::string& StoreValue::text() const {
+  if (textStale_) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d_);
+    s_.assign(buf, r.ptr);
+    textStale_ = false;
+  }
+  return s_;
+}
+
+void StoreValue::setText(std::string_view t) {
+  s_.assign(t);
+  hasNumber_ = textStale_ = parsed_ = false;
+}
+
+void StoreValue::setNumberText(double v) {
+  d_ = v;
+  hasNumber_ = textStale_ = parsed_ = true;
+}
+
+bool StoreValue::number(double& out) const {
+  if (!parsed_) {
+    // Parsed once; the whole text must be a number (a leading plus is allowed).
+    parsed_ = true;
+    const char* b = s_.data();
+    const char* e = b + s_.size();
+    if (b != e && *b == '+') ++b;
+    double v = 0;
+    auto r = std::from_chars(b, e, v);
+    hasNumber_ = !s_.empty() && r.ec == std::errc() && r.ptr == e;
+    if (hasNumber_) d_ = v;
+  }
+  if (hasNumber_) out = d_;
+  return hasNumber_;
+}
+
+void SettingsStore::setNumberText(std::string_view key, double v) {
+  StoreValue& s = slot(key);
+  s.kind = StoreValue::Kind::String;
+  s.setNumberText(v);
+}
+
+double SettingsStore::getNumberText(std::string_view key, double def) const {
+  auto* v = find(key);
+  double out;
+  return v && v->kind == StoreValue::Kind::String && v->number(out) ? out : def;
 }
 
 std::string SettingsStore::getString(std::string_view key, const std::string& def) const {
@@ -57,7 +106,7 @@ void SettingsStore::setFloat(std::string_view key, float v) {
 void SettingsStore::setString(std::string_view key, std::string_view v) {
   StoreValue& s = slot(key);
   s.kind = StoreValue::Kind::String;
-  s.s.assign(v);
+  s.setText(v);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {

@@ -16,8 +16,22 @@ struct StoreValue {
   enum class Kind { Int = 1, Float = 2, String = 3 } kind = Kind::Int;
   int i = 0;
   float f = 0;
-  std::string s;
   bool dirty = false;
+  // The string value. A number stored as text keeps the number too, and its
+  // text is written out only when someone reads it (or the disk needs it), so
+  // the game's many per-frame amount updates cost no formatting.
+  const std::string& text() const;
+  void setText(std::string_view t);
+  void setNumberText(double v);
+  // The number the text holds; false when it is not one.
+  bool number(double& out) const;
+
+ private:
+  mutable std::string s_;
+  mutable double d_ = 0;
+  mutable bool hasNumber_ = false;   // d_ matches the text
+  mutable bool textStale_ = false;   // s_ must be made from d_
+  mutable bool parsed_ = false;      // the text was tried as a number already
 };
 
 class SettingsStore {
@@ -34,6 +48,10 @@ class SettingsStore {
   void setInt(std::string_view key, int v);
   void setFloat(std::string_view key, float v);
   void setString(std::string_view key, std::string_view v);
+  // A double kept as its shortest round-trip text (the game's amounts).
+  void setNumberText(std::string_view key, double v);
+  // The number a string value holds; `def` when absent, of another kind or not a number.
+  double getNumberText(std::string_view key, double def) const;
   void deleteKey(std::string_view key);
   void deleteAll();
 

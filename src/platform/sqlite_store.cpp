@@ -146,7 +146,11 @@ bool SqliteStore::flush() {
     switch (v.kind) {
       case StoreValue::Kind::Int: sqlite3_bind_int(st, 3, v.i); break;
       case StoreValue::Kind::Float: sqlite3_bind_double(st, 4, v.f); break;
-      case StoreValue::Kind::String: sqlite3_bind_text(st, 5, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC); break;
+      case StoreValue::Kind::String: {
+        const std::string& text = v.text();
+        sqlite3_bind_text(st, 5, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        break;
+      }
     }
     ok = sqlite3_step(st) == SQLITE_DONE;
   }
@@ -186,7 +190,7 @@ bool SqliteStore::loadAll() {
     else if (kind == 3) {
       v.kind = StoreValue::Kind::String;
       auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
-      v.s = s ? std::string(s, static_cast<size_t>(sqlite3_column_bytes(st, 4))) : std::string();
+      v.setText(s ? std::string_view(s, static_cast<size_t>(sqlite3_column_bytes(st, 4))) : std::string_view());
     } else {
       continue;  // a kind we do not know: the key reads as its default
     }
