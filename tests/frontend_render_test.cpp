@@ -206,14 +206,16 @@ TEST_F(RenderFixture, TextsAreAlignedInTheirBoxAndRenderedOnce) {
   litColumns(first, last);
   EXPECT_NEAR((first + last) / 2.0, 540, 6);
   EXPECT_TRUE(isBg(out->pixel(540, 295)) && isBg(out->pixel(540, 505))) << "nothing above or below the box";
-  // Two alignments were rendered; the colour change reused the centred one.
+  // Unchanged, the label is not rendered again; a new text or colour is.
   const int renders = out->drawing().texts().renders();
-  t.color = Color::white();
   draw();
   EXPECT_EQ(out->drawing().texts().renders(), renders);
-  t.text = "Iron Arm!";
+  t.color = Color::white();
   draw();
   EXPECT_EQ(out->drawing().texts().renders(), renders + 1);
+  t.text = "Iron Arm!";
+  draw();
+  EXPECT_EQ(out->drawing().texts().renders(), renders + 2);
 }
 
 TEST_F(RenderFixture, WrappedTextStaysInsideItsWidthAndOutlinesSurroundIt) {

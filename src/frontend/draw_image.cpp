@@ -32,7 +32,8 @@ ClipScope::~ClipScope() { SDL_RenderSetClipRect(r_, had_ ? &old_ : nullptr); }
 
 void fillRect(SDL_Renderer* r, Rect dst, Color c) {
   if (c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  // An opaque fill is a plain copy: far cheaper than blending on the software renderer.
+  SDL_SetRenderDrawBlendMode(r, toByte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
   SDL_FRect f{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderFillRectF(r, &f);
@@ -144,6 +145,11 @@ void drawImage(SDL_Renderer* r, Rect dst, const SpriteTexture* sprite, const Ima
   tint(sprite->texture, real ? st.color : Color::white());
   if (real && st.insetPixels > 0 && st.insetUnits > 0) {
     drawSliced(r, dst, *sprite, st.insetUnits, st.insetPixels);
+  } else if (real && !sprite->tiles.empty() && std::fabs(dst.w - sprite->texWidth) <= 1 &&
+             std::fabs(dst.h - sprite->texHeight) <= 1) {
+    // At its own size (the usual case: art is rasterised for the size it is shown at).
+    drawByTiles(r, sprite->texture, sprite->tiles, static_cast<int>(std::round(dst.x)),
+                static_cast<int>(std::round(dst.y)), sprite->texWidth, sprite->texHeight, toByte(st.color.a) < 255);
   } else {
     SDL_FRect f{dst.x, dst.y, dst.w, dst.h};
     SDL_RenderCopyF(r, sprite->texture, nullptr, &f);

@@ -75,8 +75,13 @@ bool opens(const FontFace& f) {
   return true;
 }
 
-// TTF stays initialised for the process once a check needed it.
-bool ensureTtf() { return TTF_WasInit() > 0 || TTF_Init() == 0; }
+// The font library stays up for the process once fonts were needed: this is
+// our own reference, so a TTF_Quit elsewhere cannot pull it from under the
+// fonts kept open here.
+bool ensureTtf() {
+  static const bool ok = TTF_Init() == 0;
+  return ok;
+}
 
 }  // namespace
 

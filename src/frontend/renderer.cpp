@@ -29,32 +29,63 @@ void collectWorld(const GameObject& o, std::vector<const GameObject*>& out) {
   for (auto& c : o.children()) collectWorld(*c, out);
 }
 
-void collectCanvas(const GameObject& o, std::vector<const GameObject*>& out) {
-  if (!o.activeSelf()) return;
-  out.push_back(&o);
-}
-
 }  // namespace
+
+bool SceneRenderer::coversCanvas(const GameObject& o) {
+  // A plain, opaque, unfilled full-screen image whose art has no see-through pixel.
+  if (!o.activeSelf() || !o.image || o.button || o.image->sprite.empty()) return false;
+  const engine::Image& img = *o.image;
+  if (img.color.a < 1 || img.fillMethod != engine::FillMethod::None || img.preserveAspect) return false;
+  const Rect r = o.canvasRect();
+  if (r.x > 0 || r.y > 0 || r.x + r.w < engine::kCanvasWidth || r.y + r.h < engine::kCanvasHeight) return false;
+  const SpriteTexture* t = sprites_.peek(img.sprite);
+  return t && !t->missing && t->tiles.allSolid();
+}
 
 void SceneRenderer::draw(const engine::Game& game, const View& view, double realSeconds) {
   SDL_RenderSetClipRect(r_, nullptr);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, toByte(kBarColor.r), toByte(kBarColor.g), toByte(kBarColor.b), 255);
-  SDL_RenderClear(r_);
-  const Rect canvasPx = view.canvasPixels();
+  const Rect canvasPx = snapToPixels(view.canvasPixels());
+  // The bars beside the canvas (none when the shapes match).
+  const Rect bars[4] = {{0, 0, static_cast<float>(view.pixelWidth), canvasPx.y},
+                        {0, canvasPx.y + canvasPx.h, static_cast<float>(view.pixelWidth), view.pixelHeight - canvasPx.y - canvasPx.h},
+                        {0, canvasPx.y, canvasPx.x, canvasPx.h},
+                        {canvasPx.x + canvasPx.w, canvasPx.y, view.pixelWidth - canvasPx.x - canvasPx.w, canvasPx.h}};
+  for (const Rect& b : bars) fillRect(r_, b, kBarColor);
   ClipScope canvasClip(r_, canvasPx);
-  const engine::Camera* cam = game.mainCamera();
-  Color bg = cam ? cam->background : Color::hex(0x1B2440);
-  bg.a = 1;
-  fillRect(r_, snapToPixels(canvasPx), bg);
-  if (cam) drawWorld(game, view);
 
   std::vector<const GameObject*> canvases;
   for (auto& root : game.roots())
-    if (root->isCanvasRoot()) collectCanvas(*root, canvases);
+    if (root->isCanvasRoot() && root->activeSelf()) canvases.push_back(root.get());
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](auto* a, auto* b) { return a->canvasOrder() < b->canvasOrder(); });
-  for (const GameObject* c : canvases) drawWidget(*c, view, realSeconds);
+  // Whatever lies under a full-screen opaque backdrop is never seen: start there.
+  size_t firstCanvas = 0, firstChild = 0;
+  bool covered = false;
+  for (size_t c = 0; c < canvases.size(); ++c) {
+    const auto& kids = canvases[c]->children();
+    for (size_t k = 0; k < kids.size(); ++k)
+      if (coversCanvas(*kids[k])) {
+        firstCanvas = c;
+        firstChild = k;
+        covered = true;
+      }
+  }
+  const engine::Camera* cam = game.mainCamera();
+  if (!covered) {
+    Color bg = cam ? cam->background : Color::hex(0x1B2440);
+    bg.a = 1;
+    fillRect(r_, canvasPx, bg);
+    if (cam) drawWorld(game, view);
+  }
+  for (size_t c = firstCanvas; c < canvases.size(); ++c) {
+    const GameObject& canvas = *canvases[c];
+    if (!covered || c != firstCanvas) {
+      drawWidget(canvas, view, realSeconds);
+      continue;
+    }
+    const auto& kids = canvas.children();
+    for (size_t k = firstChild; k < kids.size(); ++k) drawWidget(*kids[k], view, realSeconds);
+  }
   texts_.endFrame();
 }
 

@@ -27,6 +27,7 @@ class SceneRenderer {
 
  private:
   void drawWorld(const engine::Game& game, const View& view);
+  bool coversCanvas(const engine::GameObject& o);
   void drawWidget(const engine::GameObject& o, const View& view, double realSeconds);
   void drawImageComponent(const engine::GameObject& o, const engine::Image& img, engine::Rect px, float scale);
   void drawSlider(const engine::Slider& s, engine::Rect px, float scale);

@@ -190,6 +190,7 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   const int tw = s->w, th = s->h;
+  AlphaTiles tiles = AlphaTiles::measure(s);
   SDL_FreeSurface(s);
   if (!t) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" has no texture: " << SDL_GetError() << "\n";
@@ -204,7 +205,21 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
   e.sprite.texWidth = tw;
   e.sprite.texHeight = th;
   e.sprite.pixelsPerUnit = std::min(tw / e.sprite.width, th / e.sprite.height);
+  e.sprite.tiles = std::move(tiles);
   ++rasterisations_;
+}
+
+const SpriteTexture* SpriteCache::peek(const std::string& name) const {
+  auto it = entries_.find(name);
+  return it == entries_.end() || !it->second.sprite.texture ? nullptr : &it->second.sprite;
+}
+
+bool SpriteCache::naturalSize(const std::string& name, float& w, float& h) {
+  Entry& e = load(name);
+  if (e.sprite.missing) return false;
+  w = e.sprite.width;
+  h = e.sprite.height;
+  return true;
 }
 
 const SpriteTexture& SpriteCache::getForSize(const std::string& name, float w, float h) {

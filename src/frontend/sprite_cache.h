@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "frontend/alpha_tiles.h"
 #include "frontend/sdl_handles.h"
 
 namespace frontend {
@@ -23,6 +24,7 @@ struct SpriteTexture {
   // Inset of the stretchable art's corners in SVG units (0: stretches whole).
   float sliceInset = 0;
   bool missing = false;
+  AlphaTiles tiles;  // of the texture, for drawing it at its own size
 };
 
 class SpriteCache {
@@ -39,6 +41,10 @@ class SpriteCache {
   const SpriteTexture& get(const std::string& name, float pixelsPerUnit);
   // The sprite sharp at w x h output pixels when stretched to that box.
   const SpriteTexture& getForSize(const std::string& name, float w, float h);
+  // The sprite as last rasterised, or null when it never was.
+  const SpriteTexture* peek(const std::string& name) const;
+  // The SVG's own size without rasterising it; false for a missing sprite.
+  bool naturalSize(const std::string& name, float& w, float& h);
   bool exists(const std::string& name) const;
   const std::set<std::string>& missingNames() const { return missing_; }
   int rasterisations() const { return rasterisations_; }

@@ -20,6 +20,7 @@ size_t TextCache::KeyHash::operator()(const TextKey& k) const {
   mix(static_cast<size_t>(k.wrapWidth));
   mix(static_cast<size_t>(k.align));
   mix(static_cast<size_t>(k.outline));
+  mix(static_cast<size_t>(k.rgb));
   return h;
 }
 
@@ -38,12 +39,18 @@ const TextTexture* TextCache::get(const TextKey& key) {
   TTF_SetFontWrappedAlign(font, key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                 : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                 : TTF_WRAPPED_ALIGN_CENTER);
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                  static_cast<Uint32>(key.wrapWidth));
+  // A text that fits on one line is rendered as wide as it is, not as its box.
+  Uint32 wrap = static_cast<Uint32>(key.wrapWidth);
+  int tw = 0, th = 0;
+  if (wrap > 0 && key.text.find('\n') == std::string::npos && TTF_SizeUTF8(font, key.text.c_str(), &tw, &th) == 0 &&
+      tw <= key.wrapWidth)
+    wrap = 0;
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), SDL_Color{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb), 255}, wrap);
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   e.tex.width = s->w;
   e.tex.height = s->h;
+  e.tex.tiles = AlphaTiles::measure(s);
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

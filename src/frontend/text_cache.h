@@ -1,12 +1,15 @@
 #pragma once
-// Rendered texts, kept as white textures and tinted when drawn, so a label
-// whose text and size stay the same is rendered once however its colour changes.
+// Rendered texts, kept as textures in their colour, so a label whose text,
+// size and colour stay the same is rendered once. The colour is rendered in
+// rather than tinted at drawing time: the software renderer blends a tinted
+// texture several times slower.
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
+#include "frontend/alpha_tiles.h"
 #include "frontend/font_set.h"
 #include "frontend/sdl_handles.h"
 
@@ -18,15 +21,17 @@ struct TextKey {
   std::string text;
   int pixelSize = 0;
   bool bold = false;
-  int wrapWidth = 0;  // pixels; 0 breaks only at line feeds
+  int wrapWidth = 0;  // pixels; 0 breaks only at line feeds (a text that fits is one tight line)
   TextAlign align = TextAlign::Center;  // of the lines within the block
   int outline = 0;    // pixels of outline around the glyphs (a separate texture)
+  uint32_t rgb = 0xFFFFFF;  // the glyphs' colour; opacity is applied when drawn
   bool operator==(const TextKey&) const = default;
 };
 
 struct TextTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
+  AlphaTiles tiles;  // the empty space between and around the letters is skipped
 };
 
 class TextCache {

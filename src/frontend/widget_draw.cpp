@@ -26,14 +26,19 @@ TextAlign alignOf(engine::HAlign a) {
   return a == engine::HAlign::Left ? TextAlign::Left : a == engine::HAlign::Right ? TextAlign::Right : TextAlign::Center;
 }
 
-void tintTexture(SDL_Texture* t, Color c) {
-  SDL_SetTextureColorMod(t, toByte(c.r), toByte(c.g), toByte(c.b));
-  SDL_SetTextureAlphaMod(t, toByte(c.a));
+uint32_t packRgb(Color c) {
+  return (static_cast<uint32_t>(toByte(c.r)) << 16) | (static_cast<uint32_t>(toByte(c.g)) << 8) | toByte(c.b);
 }
 
-void blit(SDL_Renderer* r, const TextTexture& t, float x, float y) {
-  SDL_Rect dst{static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), t.width, t.height};
-  SDL_RenderCopy(r, t.texture, nullptr, &dst);
+// Text textures carry their colour; only the opacity is applied here.
+void fade(SDL_Texture* t, float alpha) {
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, toByte(alpha));
+}
+
+void blit(SDL_Renderer* r, const TextTexture& t, float x, float y, float alpha) {
+  drawByTiles(r, t.texture, t.tiles, static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), t.width,
+              t.height, toByte(alpha) < 255);
 }
 
 bool overlaps(const Rect& a, int w, int h) { return a.x < w && a.y < h && a.x + a.w > 0 && a.y + a.h > 0; }
@@ -83,6 +88,13 @@ void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image&
     st.insetUnits = std::min(inset, std::min(t->width, t->height) / 2);
     st.insetPixels = st.insetUnits * scale;
   } else {
+    // Fitted first, so the art is rasterised for the size it is really shown at.
+    float w = 0, h = 0;
+    if (st.preserveAspect && sprites_.naturalSize(img.sprite, w, h) && w > 0 && h > 0) {
+      const float k = std::min(px.w / w, px.h / h);
+      px = {px.x + (px.w - w * k) / 2, px.y + (px.h - h * k) / 2, w * k, h * k};
+      st.preserveAspect = false;
+    }
     t = &sprites_.getForSize(img.sprite, px.w, px.h);
   }
   drawImage(r_, snapToPixels(px), t, st);
@@ -122,6 +134,7 @@ void SceneRenderer::drawText(const engine::Text& t, Rect px, float scale) {
   key.bold = t.bold;
   key.wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::lround(px.w))) : 0;
   key.align = alignOf(t.align);
+  key.rgb = packRgb(t.color);
   const TextTexture* body = texts_.get(key);
   if (!body) return;
   auto place = [&](const TextTexture& tex, float& x, float& y) {
@@ -138,16 +151,16 @@ void SceneRenderer::drawText(const engine::Text& t, Rect px, float scale) {
   if (outline > 0 && t.outlineColor.a > 0) {
     TextKey ok = key;
     ok.outline = outline;
+    ok.rgb = packRgb(t.outlineColor);
     if (const TextTexture* ot = texts_.get(ok)) {
-      Color oc = t.outlineColor;
-      oc.a *= t.color.a;
-      tintTexture(ot->texture, oc);
+      const float a = t.outlineColor.a * t.color.a;
+      fade(ot->texture, a);
       // The outlined glyphs are `outline` larger on every side.
-      blit(r_, *ot, std::round(x) - outline, std::round(y) - outline);
+      blit(r_, *ot, std::round(x) - outline, std::round(y) - outline, a);
     }
   }
-  tintTexture(body->texture, t.color);
-  blit(r_, *body, x, y);
+  fade(body->texture, t.color.a);
+  blit(r_, *body, x, y, t.color.a);
 }
 
 void SceneRenderer::drawInputField(const engine::InputField& f, Rect px, float scale, double realSeconds) {
@@ -157,6 +170,7 @@ void SceneRenderer::drawInputField(const engine::InputField& f, Rect px, float s
   key.pixelSize = static_cast<int>(std::lround(f.fontSize * scale));
   if (key.pixelSize < 2) return;
   key.align = TextAlign::Left;
+  key.rgb = packRgb(f.color);
   ClipScope clip(r_, px);
   if (clip.empty()) return;
   const float pad = kFieldPadding * scale;
@@ -166,10 +180,9 @@ void SceneRenderer::drawInputField(const engine::InputField& f, Rect px, float s
   float x = px.x + pad;
   if (f.focused && x + textW > px.x + px.w - pad) x = px.x + px.w - pad - textW;
   if (tex) {
-    Color c = f.color;
-    if (showPlaceholder) c.a *= 0.45f;
-    tintTexture(tex->texture, c);
-    blit(r_, *tex, x, px.y + (px.h - tex->height) / 2);
+    const float a = f.color.a * (showPlaceholder ? 0.45f : 1.0f);
+    fade(tex->texture, a);
+    blit(r_, *tex, x, px.y + (px.h - tex->height) / 2, a);
   }
   if (f.focused && std::fmod(realSeconds, 1.0) < 0.6) {
     const float caretH = key.pixelSize * 1.25f;

@@ -44,9 +44,11 @@ void buildTitleScene(engine::Game& game) {
   // The sunburst with the podium the figure stands on fills the screen.
   GameObject& backdrop = widget(canvas, "TitleManager.Background", 0, 0, engine::kCanvasWidth, engine::kCanvasHeight);
   backdrop.addImage().sprite = "TitleBg";
-  // A dark band under the small print keeps it readable over the rays.
-  GameObject& band = widget(canvas, "TitleManager.BottomBand", 0, 1790, engine::kCanvasWidth, 130);
-  band.addImage().color = Color::hex(0x0E1428, 0.72f);
+  // A dark footer under the small print keeps it readable over the rays.
+  GameObject& band = widget(canvas, "TitleManager.BottomBand", 0, 1794, engine::kCanvasWidth, 126);
+  band.addImage().color = Color::hex(0x141B33);
+  GameObject& bandEdge = widget(canvas, "TitleManager.BottomBandEdge", 0, 1790, engine::kCanvasWidth, 4);
+  bandEdge.addImage().color = Color::hex(0x2C3A63);
 
   // The title: drawn art for Korean, English and Japanese, written for the rest.
   GameObject& titleArt = widget(canvas, "TitleManager.TitleTextImage", 60, 60, 960, 560);

@@ -1,0 +1,31 @@
+#pragma once
+// Where a sprite is empty, solid or see-through, in square tiles. The software
+// renderer blends every pixel it is given, so drawing a sprite at its own size
+// skips the empty tiles and copies the solid ones without blending; on the
+// title screen that is most of the frame's cost.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace frontend {
+
+struct AlphaTiles {
+  enum Kind : uint8_t { Empty = 0, Solid = 1, Partial = 2 };
+  static constexpr int kTile = 32;
+  int cols = 0, rows = 0;
+  std::vector<uint8_t> kinds;  // row by row
+
+  bool empty() const { return kinds.empty(); }
+  Kind at(int col, int row) const { return static_cast<Kind>(kinds[static_cast<size_t>(row) * cols + col]); }
+  bool allSolid() const;
+  // Measures a surface (any format with alpha; without alpha everything is solid).
+  static AlphaTiles measure(SDL_Surface* s);
+};
+
+// Draws `tex` (w x h, measured as `tiles`) at its own size with its top-left at
+// (x, y). With `translucent` (an alpha below one) solid tiles blend as well.
+void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int x, int y, int w, int h,
+                 bool translucent);
+
+}  // namespace frontend
