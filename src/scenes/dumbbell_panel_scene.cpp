@@ -76,7 +76,7 @@ DumbbellPanel& addDumbbellPanel(engine::Game& game, PanelOnOffManager& pm) {
 
   for (int i = 0; i < kRows; ++i) {
     GameObject& row = widget(content, indexed("DumbbellFrame", i), 0, kRowPitch * i, kListW, kRowH);
-    image(row, "RowFrame");
+    flatFrame(row, kRowArt);
     dp.DumbbellFrame.push_back(&row);
 
     GameObject& box = widget(row, indexed("IconBox", i), 14, 14, 252, 138);

@@ -15,11 +15,11 @@ ExitPanelManager& addExitPanel(engine::Game& game) {
   // Full screen, so that nothing under the question can be pressed.
   GameObject& root = widget(*game.canvas(), "OptionManager.ExitPanel", 0, 0, engine::kCanvasWidth,
                             engine::kCanvasHeight);
-  image(root, "PanelBackdrop").raycastTarget = true;
+  image(root, "", Color::hex(0x070B18, 0.72f)).raycastTarget = true;
   ep.ExitPanel = &root;
 
   GameObject& box = widget(root, "OptionManager.ExitPanel.Frame", 110, 700, 860, 500);
-  image(box, "PanelFrame").raycastTarget = true;
+  flatFrame(box, kPanelArt, true);
   GameObject& question = widget(box, "OptionManager.ExitText[0]", 40, 50, 780, 200);
   engine::Text& q = label(question, 56, kText, true);
   q.wrap = true;

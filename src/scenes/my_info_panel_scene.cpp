@@ -51,7 +51,7 @@ MyInfoManager& addMyInfoPanel(engine::Game& game, PanelOnOffManager& pm) {
 
   // The seven stat lines.
   GameObject& statsBox = widget(p, "MyInfoManager.StatsBox", 30, kContentTop, 960, 392);
-  image(statsBox, "PanelInner");
+  flatFrame(statsBox, kInnerArt);
   GameObject& info = widget(statsBox, "MyInfoManager.InfoText", 32, 12, 900, 372);
   engine::Text& infoText = label(info, 36, kText, false, engine::HAlign::Left);
   infoText.valign = engine::VAlign::Top;

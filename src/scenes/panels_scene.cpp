@@ -94,13 +94,48 @@ engine::Text& label(GameObject& o, float fontSize, Color color, bool bold, engin
   return t;
 }
 
+namespace {
+
+// The corner bands of stretchable art are this tall on the canvas.
+constexpr float kFrameInset = 32;
+
+// One of the art's corner bands: the whole art clipped to its top or bottom.
+void frameBand(GameObject& o, const char* sprite, bool top, float inset, int layer) {
+  GameObject& band = widget(o, o.name + (top ? ".Top" : ".Bottom") + (layer ? std::to_string(layer) : ""), 0, 0,
+                            o.size.x, o.size.y);
+  engine::Image& img = image(band, sprite);
+  img.sliceInset = inset;
+  img.fillMethod = engine::FillMethod::Vertical;
+  img.fillOrigin = top ? 1 : 0;
+  img.fillAmount = std::min(0.5f, inset / std::max(1.0f, o.size.y));
+}
+
+}  // namespace
+
+void flatFrame(GameObject& o, const FrameArt& art, bool takesTaps) {
+  engine::Image& self = image(o, "", Color::clear());
+  self.raycastTarget = takesTaps;
+  const float w = o.size.x, h = o.size.y, middle = std::max(0.0f, h - 2 * kFrameInset);
+  frameBand(o, art.sprite, true, kFrameInset, 0);
+  frameBand(o, art.sprite, false, kFrameInset, 0);
+  image(widget(o, o.name + ".Body", art.edgeWidth, kFrameInset, w - 2 * art.edgeWidth, middle), "", art.body);
+  image(widget(o, o.name + ".EdgeL", 0, kFrameInset, art.edgeWidth, middle), "", art.edge);
+  image(widget(o, o.name + ".EdgeR", w - art.edgeWidth, kFrameInset, art.edgeWidth, middle), "", art.edge);
+}
+
 void lockCover(GameObject& o) {
-  engine::Image& cover = image(o, "LockOverlay");
-  cover.sliceInset = 24;
-  cover.raycastTarget = true;
-  // A second layer of the same art: the row under it only shows faintly.
-  GameObject& shade = widget(o, o.name + ".Shade", 0, 0, o.size.x, o.size.y);
-  image(shade, "LockOverlay").sliceInset = 24;
+  // Two layers of the dark art, so the row under it only shows faintly.
+  engine::Image& self = image(o, "", Color::clear());
+  self.raycastTarget = true;
+  const float w = o.size.x, h = o.size.y, middle = std::max(0.0f, h - 2 * 24);
+  for (int layer = 0; layer < 2; ++layer) {
+    frameBand(o, "LockOverlay", true, 24, layer);
+    frameBand(o, "LockOverlay", false, 24, layer);
+  }
+  image(widget(o, o.name + ".Body", 0, 24, w, middle), "", Color::hex(0x070B18, 0.93f));
+  const Color stroke = Color::hex(0x8A93AD, 0.35f);
+  image(widget(o, o.name + ".EdgeL", 2, 24, 3, middle), "", stroke);
+  image(widget(o, o.name + ".EdgeR", w - 5, 24, 3, middle), "", stroke);
 }
 
 GameObject& panel(engine::Game& game, PanelOnOffManager& pm, int index, const std::string& name, int titleText) {
@@ -109,7 +144,7 @@ GameObject& panel(engine::Game& game, PanelOnOffManager& pm, int index, const st
   GameObject& p = widget(holder ? *holder : *game.canvas(), name, kPanelLeft, kPanelTop, kPanelWidth,
                          kPanelBottom - kPanelTop);
   // The frame takes the taps that miss the panel's buttons, so nothing under it fires.
-  image(p, "PanelFrame").raycastTarget = true;
+  flatFrame(p, kPanelArt, true);
   GameObject& title = widget(p, name + ".Title", 60, 16, kPanelWidth - 220, 80);
   engine::Text& t = label(title, 56, kGold, true);
   t.outline = 4;
@@ -176,10 +211,18 @@ PanelOnOffManager& addPanelFrame(engine::Game& game) {
     pm.SelectImage = ui->BtnYellow;
   }
 
-  // The backdrop dims the play area and takes its taps while a panel is open.
-  GameObject& backdrop = widget(canvas, "PanelOnOffManager.PanelImage", 0, kPanelTop - 10, engine::kCanvasWidth,
-                                kBarTop - kPanelTop + 10);
-  image(backdrop, "PanelBackdrop").raycastTarget = true;
+  // The backdrop takes the play area's taps while a panel is open; it dims
+  // only the margins round the panel, as the panel hides the rest.
+  const float top = kPanelTop - 10, height = kBarTop - top;
+  GameObject& backdrop = widget(canvas, "PanelOnOffManager.PanelImage", 0, top, engine::kCanvasWidth, height);
+  image(backdrop, "", Color::clear()).raycastTarget = true;
+  const Color dim = Color::hex(0x070B18, 0.72f);
+  const float right = kPanelLeft + kPanelWidth, below = kPanelBottom - top;
+  image(widget(backdrop, "PanelOnOffManager.PanelImage.Left", 0, 0, kPanelLeft, height), "", dim);
+  image(widget(backdrop, "PanelOnOffManager.PanelImage.Right", right, 0, engine::kCanvasWidth - right, height), "", dim);
+  image(widget(backdrop, "PanelOnOffManager.PanelImage.Top", kPanelLeft, 0, kPanelWidth, kPanelTop - top), "", dim);
+  image(widget(backdrop, "PanelOnOffManager.PanelImage.Bottom", kPanelLeft, below, kPanelWidth, height - below), "",
+        dim);
   pm.PanelImage = &backdrop;
 
   widget(canvas, "PanelOnOffManager.Panels", 0, 0, engine::kCanvasWidth, engine::kCanvasHeight);

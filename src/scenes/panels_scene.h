@@ -32,6 +32,20 @@ engine::GameObject& widget(engine::GameObject& parent, const std::string& name, 
 engine::Image& image(engine::GameObject& o, const std::string& sprite, engine::Color color = engine::Color::white());
 engine::Text& label(engine::GameObject& o, float fontSize, engine::Color color, bool bold,
                     engine::HAlign align = engine::HAlign::Center);
+// Large frames drawn cheaply: the stretchable art only for its top and bottom
+// bands (where its corners are), flat fills for the middle band. The software
+// renderer blends every stretched pixel; a flat opaque fill is a plain copy.
+struct FrameArt {
+  const char* sprite;
+  engine::Color edge, body;  // the middle band: outline at the sides, body between
+  float edgeWidth;
+};
+inline constexpr FrameArt kPanelArt{"PanelFrame", engine::Color::hex(0x0E1428), engine::Color::hex(0x2C3A63), 4};
+inline constexpr FrameArt kRowArt{"RowFrame", engine::Color::hex(0x0E1428), engine::Color::hex(0x3A4B80), 4};
+inline constexpr FrameArt kInnerArt{"PanelInner", engine::Color::hex(0x1B2440), engine::Color::hex(0x233058), 3};
+// Gives `o` the look of `art` at its size; its own image is invisible but takes
+// taps when `takesTaps` is set.
+void flatFrame(engine::GameObject& o, const FrameArt& art, bool takesTaps = false);
 // A lock cover over a row: dark enough to read a caption on, and it takes the
 // taps meant for what is under it.
 void lockCover(engine::GameObject& o);

@@ -28,7 +28,7 @@ UpgradeManager& addUpgradePanel(engine::Game& game, PanelOnOffManager& pm) {
 
   for (int i = 0; i < UpgradeManager::kSlotCount; ++i) {
     GameObject& row = widget(p, indexed("Row", i), kRowX, kRowTop + kRowPitch * i, kRowW, kRowH);
-    image(row, "RowFrame");
+    flatFrame(row, kRowArt);
 
     // Translations run long: each line shrinks to stay clear of the button.
     GameObject& name = widget(row, indexed("NameText", i), 28, 6, 616, 48);
