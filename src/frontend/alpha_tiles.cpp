@@ -39,8 +39,21 @@ AlphaTiles AlphaTiles::measure(SDL_Surface* s) {
   return t;
 }
 
+namespace {
+bool isSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+}  // namespace
+
 void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int x, int y, int w, int h,
                  bool translucent) {
+  // A graphics card blends for free and prefers one draw to many small ones.
+  if (tiles.empty() || !isSoftware(r)) {
+    SDL_Rect dst{x, y, w, h};
+    SDL_RenderCopy(r, tex, nullptr, &dst);
+    return;
+  }
   const int k = AlphaTiles::kTile;
   // Runs of equal tiles along a row become one copy each.
   for (int row = 0; row < tiles.rows; ++row) {

@@ -25,6 +25,7 @@ struct AlphaTiles {
 
 // Draws `tex` (w x h, measured as `tiles`) at its own size with its top-left at
 // (x, y). With `translucent` (an alpha below one) solid tiles blend as well.
+// Renderers on a graphics card get one plain copy.
 void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int x, int y, int w, int h,
                  bool translucent);
 

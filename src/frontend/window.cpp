@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <ostream>
 
@@ -15,6 +16,35 @@ namespace {
 constexpr double kTickSeconds = 1.0 / 60;
 // While hidden nothing is drawn; the loop only looks for the window coming back.
 constexpr int kHiddenWaitMs = 100;
+
+// Whether the accelerated renderer is OpenGL drawn by the processor (Mesa's
+// llvmpipe and friends on a machine without a graphics card). SDL's own
+// software renderer writing straight to the window costs a fraction of that.
+bool onSoftwareGl(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+  if (!name) return false;
+  const std::string n(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// A Linux machine without a graphics device node has no hardware OpenGL:
+// asking for it would only start the processor-drawn one (tens of ms).
+bool noGraphicsDevice() {
+#ifdef __linux__
+  std::error_code ec;
+  if (std::getenv("SDL_RENDER_DRIVER")) return false;  // the user chose
+  return !std::filesystem::exists("/dev/dri", ec) && !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return false;
+#endif
+}
 
 std::chrono::steady_clock::time_point& programStart() {
   static std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now();
@@ -68,7 +98,12 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
     return;
   }
   SDL_SetWindowMinimumSize(window_.get(), 90, 160);
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (noGraphicsDevice()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (renderer_ && onSoftwareGl(renderer_.get())) {
+    renderer_.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
     error_ = std::string("no renderer: ") + SDL_GetError();
