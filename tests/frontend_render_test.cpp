@@ -149,6 +149,30 @@ TEST_F(RenderFixture, StretchedButtonsKeepTheirRoundCorners) {
   EXPECT_TRUE(log.str().empty()) << log.str();
 }
 
+TEST(FrontendSprites, TheArtTableGivesEachStretchableSpriteItsInsets) {
+  const std::string readme =
+      "| sprite | viewBox | what it is | tint | anchor / pivot | 9-slice |\n"
+      "|---|---|---|---|---|---|\n"
+      "| BtnBlue | 96\u00d796 | button | \u2014 | \u2014 | 28 all sides |\n"
+      "| BarFill | 86\u00d738 | bar fill | tinted | \u2014 | 19 left/right, keep height |\n"
+      "| Column | 40\u00d7200 | a pillar | \u2014 | \u2014 | 12 top/bottom |\n"
+      "| PanelBackdrop | 16\u00d716 | dim layer | \u2014 | \u2014 | stretch whole |\n"
+      "| Head | 400\u00d7440 | head | skin | (200,400) | \u2014 |\n"
+      "| 13 | Forearm | skin | pivot (130,380) | rotation |\n";
+  auto t = frontend::parseSliceTable(readme);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t["BtnBlue"].x, 28);
+  EXPECT_EQ(t["BtnBlue"].y, 28);
+  EXPECT_EQ(t["BarFill"].x, 19);
+  EXPECT_EQ(t["BarFill"].y, 0);
+  EXPECT_EQ(t["Column"].y, 12);
+  // The shipped table: every shared button keeps its corners.
+  auto shipped = frontend::parseSliceTable(
+      testsupport::readFile(frontend::SpriteCache::defaultDir() / "README.md"));
+  for (const char* b : {"BtnBlue", "BtnRed", "BtnGreen", "BtnYellow", "BtnWhite", "BtnGray"})
+    EXPECT_GT(shipped[b].x, 0) << b;
+}
+
 TEST_F(RenderFixture, PreserveAspectFitsTheSpriteInTheMiddleOfItsBox) {
   GameObject& o = image("Tall", {100, 100, 400, 400}, "Tall", Color::hex(0xE5484D));
   o.image->preserveAspect = true;

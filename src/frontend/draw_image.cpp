@@ -56,15 +56,18 @@ void copy(SDL_Renderer* r, SDL_Texture* t, float sx, float sy, float sw, float s
   SDL_RenderCopyF(r, t, &src, &dst);
 }
 
-// Nine pieces: the corners keep their size, the edges stretch one way, the middle both.
-void drawSliced(SDL_Renderer* r, Rect d, const SpriteTexture& s, float insetUnits, float insetPx) {
-  const float srcInset = std::min(insetUnits * s.pixelsPerUnit, std::min(s.texWidth, s.texHeight) / 2.0f);
-  // A widget smaller than its two corners shrinks the corners with it.
-  float dix = std::min(insetPx, d.w / 2), diy = std::min(insetPx, d.h / 2);
-  float k = std::min(dix, diy) / insetPx;
-  dix = diy = std::floor(insetPx * k + 0.5f);
-  const float sx[4] = {0, srcInset, s.texWidth - srcInset, static_cast<float>(s.texWidth)};
-  const float sy[4] = {0, srcInset, s.texHeight - srcInset, static_cast<float>(s.texHeight)};
+// Nine pieces: the corners keep their size, the edges stretch one way, the
+// middle both. An inset of 0 in one direction stretches that direction whole.
+void drawSliced(SDL_Renderer* r, Rect d, const SpriteTexture& s, engine::Vec2 units, engine::Vec2 px) {
+  const float six = std::min(units.x * s.pixelsPerUnit, s.texWidth / 2.0f);
+  const float siy = std::min(units.y * s.pixelsPerUnit, s.texHeight / 2.0f);
+  // A widget smaller than its two corners shrinks the corners with it, evenly.
+  float k = 1;
+  if (px.x > 0) k = std::min(k, d.w / 2 / px.x);
+  if (px.y > 0) k = std::min(k, d.h / 2 / px.y);
+  const float dix = std::floor(px.x * k + 0.5f), diy = std::floor(px.y * k + 0.5f);
+  const float sx[4] = {0, six, s.texWidth - six, static_cast<float>(s.texWidth)};
+  const float sy[4] = {0, siy, s.texHeight - siy, static_cast<float>(s.texHeight)};
   const float dx[4] = {d.x, d.x + dix, d.x + d.w - dix, d.x + d.w};
   const float dy[4] = {d.y, d.y + diy, d.y + d.h - diy, d.y + d.h};
   for (int row = 0; row < 3; ++row)
@@ -143,7 +146,7 @@ void drawImage(SDL_Renderer* r, Rect dst, const SpriteTexture* sprite, const Ima
     return;
   }
   tint(sprite->texture, real ? st.color : Color::white());
-  if (real && st.insetPixels > 0 && st.insetUnits > 0) {
+  if (real && (st.insetUnits.x > 0 || st.insetUnits.y > 0)) {
     drawSliced(r, dst, *sprite, st.insetUnits, st.insetPixels);
   } else if (real && !sprite->tiles.empty() && std::fabs(dst.w - sprite->texWidth) <= 1 &&
              std::fabs(dst.h - sprite->texHeight) <= 1) {

@@ -17,8 +17,8 @@ struct ImageStyle {
   int origin = 0;
   // Nine-slice: the corner inset in the sprite (SVG units) and on the screen
   // (output pixels); either 0 stretches the sprite whole.
-  float insetUnits = 0;
-  float insetPixels = 0;
+  engine::Vec2 insetUnits;
+  engine::Vec2 insetPixels;
   bool preserveAspect = false;
 };
 

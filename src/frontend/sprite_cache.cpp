@@ -9,6 +9,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 namespace frontend {
 
@@ -95,16 +96,44 @@ bool svgNaturalSize(const std::string& svg, float& width, float& height) {
   return false;
 }
 
-float defaultSliceInset(const std::string& name) {
-  // The rounded buttons keep their 28 px corners at any size.
-  if (name.rfind("Btn", 0) == 0) return 32;
-  if (name == "PanelFrame" || name == "PanelInner" || name == "MessageFrame" || name == "RowFrame" ||
-      name == "SlotFrame")
-    return 32;
-  // Bars are pill shaped: the caps are half the height.
-  if (name == "BarFrame") return 24;
-  if (name == "BarFill") return 19;
-  return 0;
+std::unordered_map<std::string, SliceInsets> parseSliceTable(const std::string& readme) {
+  std::unordered_map<std::string, SliceInsets> out;
+  std::istringstream in(readme);
+  std::string line;
+  while (std::getline(in, line)) {
+    // | name | WxH | what | tint | anchor | 9-slice |
+    if (line.size() < 2 || line[0] != '|') continue;
+    std::vector<std::string> cells;
+    std::istringstream row(line.substr(1));
+    std::string cell;
+    while (std::getline(row, cell, '|')) {
+      const size_t b = cell.find_first_not_of(' '), e = cell.find_last_not_of(' ');
+      cells.push_back(b == std::string::npos ? std::string() : cell.substr(b, e - b + 1));
+    }
+    if (cells.size() < 6 || cells[1].find("\xC3\x97")  /* the x of "96x96" */ == std::string::npos) continue;
+    const std::string& slice = cells[5];
+    char* end = nullptr;
+    const float n = std::strtof(slice.c_str(), &end);
+    if (!(n > 0) || end == slice.c_str()) continue;
+    const std::string rest(end);
+    if (rest.find("all sides") != std::string::npos) out[cells[0]] = {n, n};
+    else if (rest.find("left/right") != std::string::npos) out[cells[0]] = {n, 0};
+    else if (rest.find("top/bottom") != std::string::npos) out[cells[0]] = {0, n};
+  }
+  return out;
+}
+
+SliceInsets SpriteCache::sliceOf(const std::string& name) {
+  if (!slicesRead_) {
+    slicesRead_ = true;
+    std::string readme;
+    if (readText(dir_ / "README.md", readme)) slices_ = parseSliceTable(readme);
+    // Without the table the shared buttons still keep their corners.
+    if (slices_.empty())
+      for (const char* b : {"BtnBlue", "BtnRed", "BtnGreen", "BtnYellow", "BtnWhite", "BtnGray"}) slices_[b] = {28, 28};
+  }
+  auto it = slices_.find(name);
+  return it == slices_.end() ? SliceInsets{} : it->second;
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path dir, std::ostream* log)
@@ -169,7 +198,9 @@ SpriteCache::Entry& SpriteCache::load(const std::string& name) {
   if (!svgNaturalSize(e.svg, w, h)) return e;
   e.sprite.width = w;
   e.sprite.height = h;
-  e.sprite.sliceInset = std::min(defaultSliceInset(name), std::min(w, h) / 2);
+  const SliceInsets slice = sliceOf(name);
+  e.sprite.sliceX = std::min(slice.x, w / 2);
+  e.sprite.sliceY = std::min(slice.y, h / 2);
   e.sprite.missing = false;
   return e;
 }
@@ -214,11 +245,10 @@ const SpriteTexture* SpriteCache::peek(const std::string& name) const {
   return it == entries_.end() || !it->second.sprite.texture ? nullptr : &it->second.sprite;
 }
 
-bool SpriteCache::naturalSize(const std::string& name, float& w, float& h) {
+bool SpriteCache::describe(const std::string& name, SpriteInfo& out) {
   Entry& e = load(name);
   if (e.sprite.missing) return false;
-  w = e.sprite.width;
-  h = e.sprite.height;
+  out = {e.sprite.width, e.sprite.height, {e.sprite.sliceX, e.sprite.sliceY}};
   return true;
 }
 

@@ -21,10 +21,20 @@ struct SpriteTexture {
   int texWidth = 0, texHeight = 0;
   float width = 0, height = 0;  // the SVG's own size; one unit is one canvas pixel
   float pixelsPerUnit = 0;      // texture pixels per SVG unit
-  // Inset of the stretchable art's corners in SVG units (0: stretches whole).
-  float sliceInset = 0;
+  // Nine-slice insets of stretchable art in SVG units, left/right and
+  // top/bottom (0: that direction stretches whole).
+  float sliceX = 0, sliceY = 0;
   bool missing = false;
   AlphaTiles tiles;  // of the texture, for drawing it at its own size
+};
+
+struct SliceInsets {
+  float x = 0, y = 0;  // left/right and top/bottom, SVG units
+};
+
+struct SpriteInfo {
+  float width = 0, height = 0;
+  SliceInsets slice;
 };
 
 class SpriteCache {
@@ -43,8 +53,8 @@ class SpriteCache {
   const SpriteTexture& getForSize(const std::string& name, float w, float h);
   // The sprite as last rasterised, or null when it never was.
   const SpriteTexture* peek(const std::string& name) const;
-  // The SVG's own size without rasterising it; false for a missing sprite.
-  bool naturalSize(const std::string& name, float& w, float& h);
+  // The SVG's own size and insets without rasterising it; false for a missing sprite.
+  bool describe(const std::string& name, SpriteInfo& out);
   bool exists(const std::string& name) const;
   const std::set<std::string>& missingNames() const { return missing_; }
   int rasterisations() const { return rasterisations_; }
@@ -61,6 +71,7 @@ class SpriteCache {
     bool frozen = false;
   };
   Entry& load(const std::string& name);
+  SliceInsets sliceOf(const std::string& name);
   void rasterise(Entry& e, const std::string& name, float pixelsPerUnit);
   const SpriteTexture& placeholder(const std::string& name);
 
@@ -69,6 +80,8 @@ class SpriteCache {
   std::ostream* log_;
   std::unordered_map<std::string, Entry> entries_;
   std::set<std::string> missing_;
+  std::unordered_map<std::string, SliceInsets> slices_;
+  bool slicesRead_ = false;
   TexturePtr placeholderTex_;
   SpriteTexture placeholder_;
   int rasterisations_ = 0;
@@ -78,7 +91,9 @@ class SpriteCache {
 // viewBox); false when the text has neither.
 bool svgNaturalSize(const std::string& svg, float& width, float& height);
 
-// Corner inset (SVG units) of the game's stretchable art, 0 for the rest.
-float defaultSliceInset(const std::string& spriteName);
+
+// The nine-slice column of the sprite table in the sprite folder's README.md
+// ("28 all sides", "19 left/right, keep height", "stretch whole", "—"), by name.
+std::unordered_map<std::string, SliceInsets> parseSliceTable(const std::string& readme);
 
 }  // namespace frontend

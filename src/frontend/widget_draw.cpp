@@ -17,6 +17,8 @@ namespace {
 // A held button is drawn this much darker; one that cannot be pressed a little dimmer.
 constexpr float kPressedShade = 0.78f;
 constexpr float kDisabledShade = 0.85f;
+// The rim of a bar's track (BarFrame) that its fill stays inside (canvas px).
+constexpr float kSliderRim = 5.0f;
 // Text of an input field starts this far in (canvas px).
 constexpr float kFieldPadding = 18.0f;
 
@@ -81,18 +83,20 @@ void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image&
   }
   // Stretchable art is rasterised at the screen's scale so its corners stay sharp.
   const SpriteTexture* t = nullptr;
-  float inset = img.sliceInset;
-  if (inset <= 0) inset = defaultSliceInset(img.sprite);
-  if (inset > 0 && st.fill != engine::FillMethod::Radial360) {
+  SpriteInfo info;
+  const bool known = sprites_.describe(img.sprite, info);
+  // The widget's own inset, else the art's.
+  const engine::Vec2 inset =
+      img.sliceInset > 0 ? engine::Vec2{img.sliceInset, img.sliceInset} : engine::Vec2{info.slice.x, info.slice.y};
+  if (known && (inset.x > 0 || inset.y > 0) && st.fill != engine::FillMethod::Radial360) {
     t = &sprites_.get(img.sprite, scale);
-    st.insetUnits = std::min(inset, std::min(t->width, t->height) / 2);
+    st.insetUnits = {std::min(inset.x, info.width / 2), std::min(inset.y, info.height / 2)};
     st.insetPixels = st.insetUnits * scale;
   } else {
     // Fitted first, so the art is rasterised for the size it is really shown at.
-    float w = 0, h = 0;
-    if (st.preserveAspect && sprites_.naturalSize(img.sprite, w, h) && w > 0 && h > 0) {
-      const float k = std::min(px.w / w, px.h / h);
-      px = {px.x + (px.w - w * k) / 2, px.y + (px.h - h * k) / 2, w * k, h * k};
+    if (known && st.preserveAspect && info.width > 0 && info.height > 0) {
+      const float k = std::min(px.w / info.width, px.h / info.height);
+      px = {px.x + (px.w - info.width * k) / 2, px.y + (px.h - info.height * k) / 2, info.width * k, info.height * k};
       st.preserveAspect = false;
     }
     t = &sprites_.getForSize(img.sprite, px.w, px.h);
@@ -108,12 +112,12 @@ void SceneRenderer::drawSlider(const engine::Slider& s, Rect px, float scale) {
       drawImage(r_, snapToPixels(where), nullptr, st);
       return;
     }
-    const float inset = defaultSliceInset(sprite);
     const SpriteTexture* t;
-    if (inset > 0) {
+    SpriteInfo info;
+    if (sprites_.describe(sprite, info) && (info.slice.x > 0 || info.slice.y > 0)) {
       t = &sprites_.get(sprite, scale);
       // The fill of a nearly empty bar is narrower than its two caps: the caps shrink.
-      st.insetUnits = std::min(inset, std::min(t->width, t->height) / 2);
+      st.insetUnits = {info.slice.x, info.slice.y};
       st.insetPixels = st.insetUnits * scale;
     } else {
       t = &sprites_.getForSize(sprite, where.w, where.h);
@@ -121,8 +125,14 @@ void SceneRenderer::drawSlider(const engine::Slider& s, Rect px, float scale) {
     drawImage(r_, snapToPixels(where), t, st);
   };
   part(s.backgroundSprite, s.backgroundColor, px);
+  // A drawn track has a rim: the fill runs inside it.
+  Rect inner = px;
+  if (!s.backgroundSprite.empty()) {
+    const float rim = kSliderRim * scale;
+    inner = {px.x + rim, px.y + rim, std::max(0.0f, px.w - 2 * rim), std::max(0.0f, px.h - 2 * rim)};
+  }
   const float n = s.normalized();
-  if (n > 0) part(s.fillSprite, s.fillColor, {px.x, px.y, px.w * n, px.h});
+  if (n > 0) part(s.fillSprite, s.fillColor, {inner.x, inner.y, inner.w * n, inner.h});
 }
 
 void SceneRenderer::drawText(const engine::Text& t, Rect px, float scale) {
