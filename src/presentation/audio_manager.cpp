@@ -12,9 +12,16 @@ void AudioManager::PlayMusic(const std::string& clip) {
   BGMSource->play();
 }
 
+void AudioManager::SwitchMusic(const std::string& clip) {
+  if (BGMSource) BGMSource->stop();
+  PlayMusic(clip);
+}
+
+// The clip is set even when effects are off, as the source would hold it.
 void AudioManager::playOn(engine::AudioSource* source, const std::string& clip) {
   if (!source) return;
   source->clip = clip;
+  source->loop = false;
   if (DataCtrl::dataCtrl && DataCtrl::dataCtrl->isEfx == 1) source->play();
 }
 

@@ -27,9 +27,13 @@ class AudioManager : public engine::Behaviour, public engine::SingleInstance<Aud
               GachaRoll = "GachaRoll", GachaResult = "GachaResult", CheckBox = "CheckBox", Message = "Message",
               LevelUp = "LevelUp", ChallengeSuccess = "ChallengeSuccess", ChallengeFail = "ChallengeFail";
 
+  // The main scene opens with the main music.
   void start() override;
 
+  // Music: volume from the stored "BGMVolume", looping, always played.
   void PlayMusic(const std::string& clip);
+  // Stops the music source, then plays `clip` on it: how every mode changes its music.
+  void SwitchMusic(const std::string& clip);
   void PlayEfx(const std::string& clip);
   void PanelEfx(const std::string& clip);
   void PlayMessageEfx(const std::string& clip);

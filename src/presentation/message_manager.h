@@ -1,6 +1,7 @@
 #pragma once
 // The one pop-up for short notices: MessageOn(N) sets the text, its colour and
-// a sound by the message table, then replays the pop-up animation.
+// a sound by the message table, then replays the pop-up animation. There is no
+// queue: a new message replaces the one on screen.
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 
@@ -8,6 +9,11 @@ class MessageManager : public engine::Behaviour, public engine::SingleInstance<M
  public:
   engine::Animator* Message = nullptr;   // trigger "MessageOn"
   engine::Text* MessageText = nullptr;
+
+  // Colours of the table.
+  static constexpr engine::Color kYellow{1, 235 / 255.0f, 4 / 255.0f, 1};
+  static constexpr engine::Color kGreen{0, 1, 0, 1};
+  static constexpr engine::Color kRed{1, 0, 0, 1};
 
   void MessageOn(int messageKind);
   void MessageError() {}

@@ -1,0 +1,7 @@
+#include "presentation/particle_manager.h"
+
+#include "engine/game.h"
+
+void ParticleManager::start() {
+  invoke("Destroy", kLifeSeconds, [this] { game().destroy(&gameObject()); });
+}

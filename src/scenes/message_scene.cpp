@@ -1,0 +1,33 @@
+#include "scenes/message_scene.h"
+
+#include "presentation/message_manager.h"
+#include "presentation/message_popup.h"
+#include "scenes/build_kit.h"
+
+namespace scenes {
+
+void addMessagePopup(engine::Game& game) {
+  engine::GameObject& canvas = game.createCanvas("MessageCanvas", kMessageCanvasOrder);
+  engine::GameObject& root = kit::widget(canvas, "MessageManager.Message", {0, 0, engine::kCanvasWidth, engine::kCanvasHeight});
+  engine::Animator& anim = root.addAnimator();
+  anim.transition = MessagePopup::transition();
+  anim.state = "Hidden";
+
+  engine::GameObject& panel = kit::widget(root, "MessagePanel", {70, 600, 940, 190});
+  engine::Image& frame = panel.addImage();
+  frame.sprite = "MessageFrame";
+  engine::Text& text = kit::label(panel, "MessageManager.MessageText", {40, 20, 860, 150}, {44, true, engine::HAlign::Center, engine::Color::white(), 4});
+  text.wrap = true;
+  panel.setActive(false);
+
+  MessageManager& mm = root.addBehaviour<MessageManager>();
+  mm.Message = &anim;
+  mm.MessageText = &text;
+  MessagePopup& popup = root.addBehaviour<MessagePopup>();
+  popup.anim = &anim;
+  popup.panel = &panel;
+  popup.frame = &frame;
+  popup.text = &text;
+}
+
+}  // namespace scenes

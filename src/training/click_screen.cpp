@@ -1,0 +1,110 @@
+#include "training/click_screen.h"
+
+#include <algorithm>
+
+#include "core/data_ctrl.h"
+#include "engine/random.h"
+#include "core/player_manager.h"
+#include "items/item_manager.h"
+#include "presentation/buff_fields.h"
+#include "presentation/ui_manager.h"
+#include "training/challenge_fields.h"
+#include "training/gold_mode_manager.h"
+#include "training/player_controller.h"
+
+namespace cf = challenge_fields;
+
+namespace {
+float relicBuff(int i) {
+  const ItemManager* im = ItemManager::instance;
+  return im && i >= 0 && i < static_cast<int>(im->relicBuff.size()) ? im->relicBuff[i] : 1.0f;
+}
+}  // namespace
+
+void ClickScreen::ScreenClick() {
+  PlayerController* pc = PlayerController::instance;
+  if (!pc || !DataCtrl::dataCtrl) return;
+  DataCtrl& d = *DataCtrl::dataCtrl;
+
+  // Every tap speeds the lift up, whether it counts or not.
+  if (pc->dumbbellLiftUpSpeed < pc->dumbbellLiftUpMaxSpeedLimit)
+    pc->dumbbellLiftUpSpeed = std::min(pc->dumbbellLiftUpSpeed + 0.1f, pc->dumbbellLiftUpMaxSpeedLimit);
+
+  if (clickPow > 0) return;
+  clickPow = kTapInterval;
+
+  if (pc->isExhausted) return;
+  const bool training = !cf::inAnyChallenge();
+  // The arm has not reached the last tap's target yet, or is being lowered.
+  if (training && pc->currentTrainingGage < pc->trainingDestiGage) return;
+  if (pc->isTrainingReset) return;
+
+  if (UIManager::instance) UIManager::instance->AddFeverCount();
+  if (GoldModeManager::instance) GoldModeManager::instance->AddGoldModeCount();
+
+  // A tier whose chance is certain is already folded into power: roll the next one.
+  const int critChance = d.playerCriticalProbability;
+  const int superChance = d.playerSuperCriticalProbability;
+  if (critChance < 1000) {
+    probability = critChance;
+    appliedCriticalPower = static_cast<double>(static_cast<float>(d.playerCriticalPower) * relicBuff(1));
+  } else if (superChance < 1000) {
+    probability = superChance;
+    appliedCriticalPower = static_cast<double>(static_cast<float>(d.playerSuperCriticalPower) * relicBuff(9));
+  } else if (superChance == 1000) {
+    probability = d.playerUltraCriticalProbability;
+    appliedCriticalPower = static_cast<double>(static_cast<float>(d.playerUltraCriticalPower));
+  }
+
+  criticalNum = random().range(1, 1001);
+  if (probability >= criticalNum) {
+    criticalPow = appliedCriticalPower;
+    critialHeadPow = 0.5f;
+  } else {
+    criticalPow = 1;
+  }
+
+  const double power = PlayerManager::instance ? PlayerManager::instance->playerPowerSum : 0;
+  if (cf::isChallenge() || cf::isBjChallenge()) {
+    if (!(d.playerCurrentHp > 0)) return;
+    pc->fightDestiGage = std::min(pc->fightDestiGage + power * criticalPow, cf::maxFightGage());
+    // Fever taps cost no HP.
+    if (UIManager::instance && UIManager::instance->isFever) return;
+    d.playerCurrentHp -= cf::opponentPower() * static_cast<double>(0.2f) * static_cast<double>(relicBuff(6));
+    if (!pc->isExhausted && d.playerCurrentHp <= 0) {
+      d.playerCurrentHp = 0;
+      pc->isExhausted = true;
+      InvokeIsExhaustedFalse();
+    }
+    return;
+  }
+  if (pc->maxTrainingGage > pc->currentTrainingGage) {
+    pc->trainingDestiGage = std::min(pc->trainingDestiGage + power * criticalPow, pc->maxTrainingGage);
+    if (training && GoldModeManager::instance && GoldModeManager::instance->isGoldMode) pc->GoldRewardSpawn();
+  }
+}
+
+void ClickScreen::InvokeIsExhaustedFalse() {
+  cancelInvoke("IsExhaustedFalse");
+  invoke("IsExhaustedFalse", kExhaustedSeconds, [this] { IsExhaustedFalse(); });
+}
+
+void ClickScreen::IsExhaustedFalse() {
+  PlayerController* pc = PlayerController::instance;
+  if (!pc) return;
+  pc->isExhausted = false;
+  if (pc->PlayerAnim) pc->PlayerAnim->setTrigger("IsExhaustedEnd");
+}
+
+void ClickScreen::update() {
+  const float dt = deltaTime();
+  if (clickPow > 0) clickPow -= dt;
+  if (critialHeadPow > 0) critialHeadPow -= dt;
+  if (PlayerController* pc = PlayerController::instance) {
+    // Idle hands: the lift speed sinks back to its start within 0.8 s.
+    if (pc->dumbbellLiftUpSpeed > pc->dumbbellLiftUpInitSpeed)
+      pc->dumbbellLiftUpSpeed = std::max(pc->dumbbellLiftUpSpeed - pc->dumbbellLiftUpMaxSpeedLimit * dt,
+                                         pc->dumbbellLiftUpInitSpeed);
+  }
+  if (buff_fields::isAuto() && !cf::inAnyChallenge()) ScreenClick();
+}

@@ -1,0 +1,85 @@
+#include "training/figure_pose.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+constexpr float kTwoPi = 6.2831853f;
+
+engine::Color mix(engine::Color a, engine::Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+engine::Color times(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+std::function<std::string(engine::Animator&)> playerAnimTransition() {
+  struct Memory {
+    bool exhausted = false, fever = false;
+  };
+  auto m = std::make_shared<Memory>();
+  return [m](engine::Animator& a) -> std::string {
+    if (a.hasTrigger("IsExhausted")) m->exhausted = true;
+    if (a.hasTrigger("IsExhaustedEnd")) m->exhausted = false;
+    if (a.hasTrigger("IsFever")) m->fever = true;
+    if (a.hasTrigger("IsFeverEnd")) m->fever = false;
+    if (m->exhausted) return "Exhausted";
+    if (a.getBool("IsFight")) return "Fight";
+    if (m->fever) return "Fever";
+    if (a.getBool("IsLifting")) return "Lifting";
+    return "Idle";
+  };
+}
+
+void FigurePose::start() {
+  if (upperBody) bodyRest_ = upperBody->localPosition;
+  if (head) headRest_ = head->localPosition;
+}
+
+void FigurePose::update() {
+  if (!anim) return;
+  const std::string& state = anim->state;
+  const float t = static_cast<float>(time());
+  float bob = 4 * std::sin(t * kTwoPi * 0.5f);  // figure pixels
+  float headDrop = 0, headTilt = 0, squash = 1;
+  engine::Color tintCol = engine::Color::white();
+  bool sweating = false, dizzyOn = false;
+
+  if (state == "Lifting") {
+    bob = 7 * std::sin(t * kTwoPi * 3.0f);
+    headTilt = 3;
+    sweating = true;
+  } else if (state == "Fever") {
+    bob = 6 * std::sin(t * kTwoPi * 2.0f);
+    const float pulse = 0.5f + 0.5f * std::sin(t * kTwoPi * 4.0f);
+    tintCol = mix(engine::Color::white(), engine::Color{1, 0.72f, 0.55f, 1}, pulse);
+  } else if (state == "Exhausted") {
+    // Slumped: the head sinks and hangs, the body sags, the skin goes pale.
+    const float k = std::min(1.0f, anim->stateTime / 0.25f);
+    bob = -22 * k;
+    headDrop = 26 * k;
+    headTilt = -12 * k;
+    squash = 1 - 0.05f * k;
+    tintCol = {0.82f, 0.86f, 0.98f, 1};
+    dizzyOn = true;
+    sweating = true;
+  } else if (state == "Fight") {
+    bob = 0;
+  }
+
+  if (upperBody) {
+    upperBody->localPosition = {bodyRest_.x, bodyRest_.y + bob};
+    upperBody->localScale = {1, squash};
+  }
+  if (head) {
+    head->localPosition = {headRest_.x, headRest_.y - headDrop};
+    head->localRotation = headTilt;
+  }
+  const engine::Color c = times(skinColor, tintCol);
+  for (engine::SpriteRenderer* r : skin)
+    if (r) r->color = c;
+  if (sweat) sweat->setActive(sweating);
+  if (dizzy) {
+    dizzy->setActive(dizzyOn);
+    dizzy->localRotation = dizzyOn ? 8 * std::sin(t * kTwoPi) : 0;
+  }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Shows the player animator's state on the figure: breathing while idle, a
+// strained bob and sweat while lifting, a glowing pulse in fever and a slump
+// with dizzy stars when exhausted. The animator's transition picks the state
+// from the figure's parameters (see playerAnimTransition).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/components.h"
+#include "engine/game_object.h"
+
+// The player animator's state machine: "Exhausted" (IsExhausted until
+// IsExhaustedEnd) over "Fight" (IsFight) over "Fever" (IsFever until
+// IsFeverEnd) over "Lifting" (IsLifting) over "Idle".
+std::function<std::string(engine::Animator&)> playerAnimTransition();
+
+class FigurePose : public engine::Behaviour {
+ public:
+  engine::Animator* anim = nullptr;
+  engine::GameObject* upperBody = nullptr;  // bobs as the figure breathes (offsets in figure pixels)
+  engine::GameObject* head = nullptr;       // drops and tilts when exhausted
+  std::vector<engine::SpriteRenderer*> skin;
+  engine::Color skinColor = engine::Color::white();
+  engine::GameObject* sweat = nullptr;
+  engine::GameObject* dizzy = nullptr;
+
+  void start() override;
+  void update() override;
+
+ private:
+  engine::Vec2 bodyRest_, headRest_;
+};
