@@ -19,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "frontend/screenshot.h"
@@ -68,6 +69,25 @@ void BM_TitleFrameSoftware1080x1920(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TitleFrameSoftware1080x1920)->Unit(benchmark::kMillisecond);
+
+// Every sprite of the folder rasterised once at a 540 x 960 window's scale: what
+// an eager pass at start-up would cost (the game rasterises lazily, on first use).
+void BM_RasteriseEverySpriteHalfScale(benchmark::State& state) {
+  frontend::OffscreenCanvas canvas(540, 960);
+  if (!canvas.ok()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  std::vector<std::string> names;
+  for (auto& f : std::filesystem::directory_iterator(frontend::SpriteCache::defaultDir()))
+    if (f.path().extension() == ".svg") names.push_back(f.path().stem().string());
+  for (auto _ : state) {
+    frontend::SpriteCache cache(canvas.renderer(), frontend::SpriteCache::defaultDir(), nullptr);
+    for (const auto& n : names) benchmark::DoNotOptimize(cache.get(n, 0.5f).texture);
+  }
+  state.counters["sprites"] = static_cast<double>(names.size());
+}
+BENCHMARK(BM_RasteriseEverySpriteHalfScale)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // In the process: window, renderer, fonts, sound device, store, the title scene, one presented frame.
 void BM_StartupToFirstFrameInProcess(benchmark::State& state) {

@@ -55,22 +55,26 @@ void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int
     return;
   }
   const int k = AlphaTiles::kTile;
-  // Runs of equal tiles along a row become one copy each.
-  for (int row = 0; row < tiles.rows; ++row) {
-    int col = 0;
-    while (col < tiles.cols) {
-      AlphaTiles::Kind kind = tiles.at(col, row);
-      int end = col + 1;
-      while (end < tiles.cols && tiles.at(end, row) == kind) ++end;
-      if (kind != AlphaTiles::Empty) {
-        const int sx = col * k, sy = row * k;
-        SDL_Rect src{sx, sy, std::min(end * k, w) - sx, std::min(sy + k, h) - sy};
-        SDL_Rect dst{x + sx, y + sy, src.w, src.h};
-        const bool copy = kind == AlphaTiles::Solid && !translucent;
-        SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(r, tex, &src, &dst);
+  // Runs of equal tiles along a row become one copy each. The solid runs go
+  // first, then the see-through ones: tiles never overlap, and each change of
+  // blend mode makes SDL work out its blitter again.
+  for (AlphaTiles::Kind pass : {AlphaTiles::Solid, AlphaTiles::Partial}) {
+    const bool copy = pass == AlphaTiles::Solid && !translucent;
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    for (int row = 0; row < tiles.rows; ++row) {
+      int col = 0;
+      while (col < tiles.cols) {
+        const AlphaTiles::Kind kind = tiles.at(col, row);
+        int end = col + 1;
+        while (end < tiles.cols && tiles.at(end, row) == kind) ++end;
+        if (kind == pass) {
+          const int sx = col * k, sy = row * k;
+          SDL_Rect src{sx, sy, std::min(end * k, w) - sx, std::min(sy + k, h) - sy};
+          SDL_Rect dst{x + sx, y + sy, src.w, src.h};
+          SDL_RenderCopy(r, tex, &src, &dst);
+        }
+        col = end;
       }
-      col = end;
     }
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
