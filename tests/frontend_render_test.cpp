@@ -6,16 +6,21 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
+#include "app/game_app.h"
 #include "engine/game.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/font_set.h"
 #include "frontend/input_translate.h"
 #include "frontend/scene_signature.h"
 #include "frontend/screenshot.h"
+#include "frontend/window.h"
+#include "localization/language_manager.h"
+#include "presentation/title_manager.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -316,6 +321,28 @@ TEST_F(RenderFixture, ScrollViewsClipTheirContentAndPressedButtonsDarken) {
   EXPECT_LT(down.g, up.g - 20);
 }
 
+TEST_F(RenderFixture, AFocusedFieldShowsItsTextAndABlinkingCaret) {
+  GameObject& f = image("Field", {100, 100, 600, 120}, "", Color::hex(0xF2F4FA));
+  InputField& field = f.addInputField();
+  field.placeholder = "Coupon";
+  field.color = Color::hex(0x1B2440);
+  draw();
+  // Placeholder: faint text on the light field.
+  int faint = 0;
+  for (int x = 100; x < 700; ++x) faint += !near(out->pixel(x, 160), 0xF2F4FA, 6);
+  EXPECT_GT(faint, 5);
+  field.text = "ABC";
+  field.focused = true;
+  auto caretColumns = [&](double seconds) {
+    out->draw(game, seconds);
+    int dark = 0;
+    for (int x = 160; x < 400; ++x) dark += near(out->pixel(x, 137), 0x1B2440, 8);  // above the letters
+    return dark;
+  };
+  EXPECT_GT(caretColumns(0.1), 0) << "the caret is on for the first part of each second";
+  EXPECT_EQ(caretColumns(0.8), 0) << "and off for the rest";
+}
+
 TEST_F(RenderFixture, TheCanvasIsLetterboxedIntoOtherShapes) {
   image("Corner", {0, 0, 100, 100}, "", Color::hex(0xFFC93C));
   draw(540, 1200);  // a taller screen: bars above and below
@@ -421,6 +448,51 @@ TEST(FrontendInput, MouseFingersAndKeysReachTheGameInCanvasPixels) {
   in.translate(key, view, 1, game.input());
   game.step();
   EXPECT_TRUE(game.input().getKeyDown("escape"));
+}
+
+TEST(FrontendWindow, ATapOnTheWindowStartsTheGameAndClosingItEndsTheLoop) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  app::Options o;
+  o.memoryStore = true;
+  o.autoFlush = false;
+  o.offline = true;
+  o.windowWidth = 540;
+  o.windowHeight = 1200;  // taller than the canvas: bars above and below
+  std::ostringstream err;
+  frontend::GameWindow window(o, err);
+  ASSERT_TRUE(window.ok()) << window.error();
+  for (int i = 0; i < 5 && window.framesPresented() == 0; ++i) window.runOnce();
+  EXPECT_EQ(window.framesPresented(), 1);
+  EXPECT_EQ(window.app().game().sceneName(), "Title");
+  auto push = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  };
+  push(SDL_MOUSEBUTTONDOWN, 270, 40);  // on the bar above the canvas: nothing
+  push(SDL_MOUSEBUTTONUP, 270, 40);
+  const auto until = [&](double seconds, auto done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end && window.runOnce()) {
+    }
+  };
+  until(0.3, [] { return false; });
+  EXPECT_NE(TitleManager::instance->TouchText->text, LanguageManager::languageManager->text(220));
+  push(SDL_MOUSEBUTTONDOWN, 270, 600);
+  push(SDL_MOUSEBUTTONUP, 270, 600);
+  until(3, [&] { return window.app().game().sceneName() == "Main"; });
+  EXPECT_EQ(window.app().game().sceneName(), "Main");
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  until(1, [] { return false; });
+  EXPECT_TRUE(window.app().quitRequested());
+  EXPECT_FALSE(window.runOnce());
 }
 
 TEST(FrontendSignature, ChangesWithWhatIsDrawnOnly) {
