@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libsqlite3-dev libcurl4-openssl-dev libfontconfig1-dev fonts-noto-cjk
-      librsvg2-common libgtest-dev libgmock-dev libbenchmark-dev
+      fonts-noto-core librsvg2-common libgtest-dev libgmock-dev libbenchmark-dev
       chrony python3 ca-certificates openssl)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::cout << app::helpText();
+    std::cout << app::fullHelpText();
     return 0;
   }
   if (!options.importLangUrl.empty()) {
