@@ -284,6 +284,26 @@ TEST(Hud, AdBuffButtonsShowWhileTheirTimeRunsWithTheRemainingFill) {
   EXPECT_EQ(h.ui().AutoBtnSlider->color, UIManager::kAutoPackageColor);
 }
 
+TEST(Hud, HudButtonsTakeTheirOwnTapsAndTheTapAreaTheRest) {
+  Hud h;
+  engine::GameObject& gold = *h.game().findWidget("GoldModeManager.GoldModeBtnImage");
+  EXPECT_EQ(h.game().hitTest(gold.canvasRect().center()), &gold);
+  EXPECT_EQ(h.game().hitTest({540, 900})->name, "TapArea");
+  EXPECT_EQ(h.game().hitTest({540, 100})->name, "TapArea") << "the counters take no taps";
+  const float fever = h.d().feverCount;
+  h.game().pressWidget(gold);
+  h.game().releaseWidget(gold);
+  h.frames(1);
+  EXPECT_FLOAT_EQ(h.d().feverCount, fever) << "pressing a HUD button is no training tap";
+  // The buttons of later screens are there but hidden.
+  for (const char* name : {"UIManager.ChallengeBtnImage", "UIManager.DumbbellChallengeBtnImage", "UIManager.BjChallengeBtnImage",
+                           "DailyRewardManager.DailyRewardPanelOnOff", "OptionManager.OptionPanelOnOff",
+                           "PanelOnOffManager.ShopPanelOpen"}) {
+    ASSERT_NE(h.game().find(name), nullptr) << name;
+    EXPECT_EQ(h.game().findWidget(name), nullptr) << name << " stays hidden until its screen is built";
+  }
+}
+
 TEST(Hud, CaptionsFollowTheLanguage) {
   Hud h;
   ASSERT_EQ(h.ui().BtnText.size(), 6u);
@@ -468,6 +488,14 @@ TEST(HudDrawing, TheTrainingScreenAtRestMidLiftInFeverAndInGoldMode) {
   s.draw("training_fever");
   EXPECT_GT(s.changed(rest, s.grab(figureBox)), 0.05) << "the fever look changes the figure's surroundings";
 
+  // A message over it all.
+  s.mm().MessageOn(8);
+  s.frames(20);
+  s.draw("training_message");
+  const engine::Rect box = s.game().find("MessagePanel")->canvasRect();
+  const SDL_Color rim = s.at({box.x + box.w / 2, box.y + 6});
+  EXPECT_GT(rim.r, 180) << "the pop-up's gold rim";
+
   // Gold mode: the gold dumbbell is in the hand.
   for (int i = 0; i < 900 && s.ui().isFever; ++i) s.app.stepFrame();
   s.d().goldModeCount = 300;
@@ -483,6 +511,24 @@ TEST(HudDrawing, TheTrainingScreenAtRestMidLiftInFeverAndInGoldMode) {
     goldish += c.r > 200 && c.g > 150 && c.b < 130;
   }
   EXPECT_GT(goldish, 4) << "gold across the bar at the hand";
+}
+
+TEST(HudDrawing, EachOfTheTwentyEightGradesLooksDifferent) {
+  Drawn s;
+  ItemManager& items = *ItemManager::instance;
+  const engine::Rect figure{140, 560, 560, 880};
+  std::vector<std::vector<SDL_Color>> looks;
+  for (int g = 0; g < 28; ++g) {
+    items.currentHair = g;
+    items.currentCostume = g;
+    s.pm().PlayerSpriteUpdate();
+    s.frames(2);
+    s.draw(("grade_" + std::to_string(g)).c_str());
+    looks.push_back(s.grab(figure));
+  }
+  for (int a = 0; a < 28; ++a)
+    for (int b = a + 1; b < 28; ++b)
+      EXPECT_GT(s.changed(looks[a], looks[b]), 0.01) << "grades " << a << " and " << b << " look the same";
 }
 
 #endif

@@ -13,10 +13,11 @@ void addMessagePopup(engine::Game& game) {
   anim.transition = MessagePopup::transition();
   anim.state = "Hidden";
 
-  engine::GameObject& panel = kit::widget(root, "MessagePanel", {70, 600, 940, 190});
+  // Just under the HUD, between the side columns, above the figure's head.
+  engine::GameObject& panel = kit::widget(root, "MessagePanel", {180, 330, 720, 170});
   engine::Image& frame = panel.addImage();
   frame.sprite = "MessageFrame";
-  engine::Text& text = kit::label(panel, "MessageManager.MessageText", {40, 20, 860, 150}, {44, true, engine::HAlign::Center, engine::Color::white(), 4});
+  engine::Text& text = kit::label(panel, "MessageManager.MessageText", {30, 14, 660, 142}, {44, true, engine::HAlign::Center, engine::Color::white(), 4});
   text.wrap = true;
   panel.setActive(false);
 

@@ -146,7 +146,7 @@ PlayerController& addPlayerFigure(engine::Game& game) {
   skinPart(part(upper, "Torso", "Torso", 520, 400, {260, 394}, waist, kTorso));
   GameObject& top = part(upper, "PlayerManager.BodySptire[0]", "", 520, 400, {260, 394}, waist, kTop);
   skinned(top, byTier("CostumeTop"));
-  GameObject& chestStar = part(upper, "ChestStar", "ParticleStar", 64, 64, {32, 32}, {0, -470}, kChestStar, Color::hex(0xFFC93C));
+  GameObject& chestStar = part(upper, "ChestStar", "ParticleStar", 96, 96, {48, 48}, {0, -470}, kChestStar, Color::hex(0xFFC93C));
 
   // The head turns about its neck.
   const Vec2 neck{0, -608};
@@ -160,7 +160,7 @@ PlayerController& addPlayerFigure(engine::Game& game) {
   for (int i = 0; i < 14; ++i) faces.push_back(std::string("Face") + (i < 10 ? "0" : "") + std::to_string(i));
   skinned(face, faces);
   GameObject& hairBand = partUnder(head, neck, "HairBand", "Headband1", 400, 440, {200, 400}, neck, kHairBand);
-  GameObject& hairStar = partUnder(head, neck, "HairStar", "ParticleStar", 64, 64, {32, 32}, {0, -930}, kHairStar, Color::hex(0xFFC93C));
+  GameObject& hairStar = partUnder(head, neck, "HairStar", "ParticleStar", 96, 96, {48, 48}, {0, -935}, kHairStar, Color::hex(0xFFC93C));
   GameObject& sweat = partUnder(head, neck, "Sweat", "SweatDrop", 40, 56, {20, 3}, {175, -880}, kSweat);
   GameObject& dizzy = partUnder(head, neck, "Dizzy", "DizzyStars", 200, 80, {100, 44}, {0, -935}, kDizzy);
 

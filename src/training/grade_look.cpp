@@ -7,6 +7,7 @@
 namespace {
 int frameOf(const engine::GameObject* o) { return o && o->skinnedSprite ? o->skinnedSprite->frame : 0; }
 engine::Color darker(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+constexpr engine::Color kGold = engine::Color::hex(0xFFC93C);
 void show(engine::GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
@@ -38,7 +39,8 @@ void GradeLook::applyHair_(int g) {
   show(hairBand, step >= 1);
   if (hairBand && hairBand->spriteRenderer) {
     hairBand->spriteRenderer->sprite = step >= 2 ? "Headband2" : "Headband1";
-    hairBand->spriteRenderer->color = darker(col, 0.55f);
+    // The top grade of a tier wears gold.
+    hairBand->spriteRenderer->color = step == 3 ? kGold : darker(col, 0.55f);
   }
   show(hairStar, step == 3);
 }
@@ -49,7 +51,7 @@ void GradeLook::applyCostume_(int g) {
   for (engine::GameObject* part : costume) tint(part, col);
   const int step = std::clamp(g, 0, 27) % kGradesPerTier;
   show(wristBand, step >= 1);
-  tint(wristBand, darker(col, 0.6f));
+  tint(wristBand, step == 3 ? kGold : darker(col, 0.6f));
   show(costumeBelt, step >= 2);
   tint(costumeBelt, darker(col, 0.5f));
   show(chestStar, step == 3);

@@ -2,7 +2,9 @@
 // The figure's hair and costume by grade. The frame of each skinned sprite
 // picks the shape family of the grade's tier (seven tiers of four grades); this
 // tints the part with the grade's colour and adds the marks that tell the four
-// grades of a tier apart (none, a band, a studded band, a band with a star).
+// grades of a tier apart: nothing; a headband and a wristband; a knotted
+// headband and a second wristband; and for the tier's top grade all of it in
+// gold with a star on the hair and one on the chest.
 #include <vector>
 
 #include "engine/behaviour.h"
