@@ -382,6 +382,53 @@ TEST(Training, PickupsBurstApartHomeInAndAPickupInFlightPaysWhenTheSceneEnds) {
   EXPECT_EQ(t.d().gold, gold + reward);
 }
 
+TEST(Training, ACertainTierIsNotRolledAndTheNextOneIs) {
+  struct Case {
+    int crit, super, ultra;
+    int probability;   // of the tier rolled
+    double applied;    // its multiplier
+    bool hit;          // certain either way
+    int face;          // the critical face, or the resting one
+  } cases[] = {
+      {0, 0, 0, 0, 1.5, false, 0},          // critical tier, never hits
+      {1000, 0, 0, 0, 1.5, false, 0},       // critical certain: super-critical rolled
+      {1000, 1000, 1000, 1000, 1.5, true, 13},  // both certain: the ultra tier, here certain too
+      {1000, 1000, 0, 0, 1.5, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.crit) + "/" + std::to_string(c.super) + "/" + std::to_string(c.ultra));
+    Training t;
+    t.d().playerCriticalProbability = c.crit;
+    t.d().playerSuperCriticalProbability = c.super;
+    t.d().playerUltraCriticalProbability = c.ultra;
+    t.pm().AbilitySumUpdate();
+    const double power = t.pm().playerPowerSum;
+    t.countedTap();
+    EXPECT_EQ(t.click().probability, c.probability);
+    EXPECT_DOUBLE_EQ(t.click().appliedCriticalPower, c.applied);
+    EXPECT_GE(t.click().criticalNum, 1);
+    EXPECT_LE(t.click().criticalNum, 1000);
+    EXPECT_DOUBLE_EQ(t.click().criticalPow, c.hit ? c.applied : 1.0);
+    EXPECT_DOUBLE_EQ(t.pc().trainingDestiGage, power * t.click().criticalPow);
+    EXPECT_EQ(t.pc().PlayerHead->frame, c.face);
+    if (c.hit) {
+      EXPECT_EQ(t.game().find("CriticalBurst") != nullptr, true) << "a critical hit bursts at the hand";
+    }
+  }
+}
+
+TEST(Training, AFinishedLiftSparksAndTheSparksRemoveThemselves) {
+  Training t;
+  for (int i = 0; i < 5; ++i) t.countedTap();
+  while (!t.pc().isTrainingReset) t.app.stepFrame();
+  t.app.stepFrame();
+  ASSERT_NE(t.game().find("LiftBurst"), nullptr);
+  t.frames(117);
+  EXPECT_NE(t.game().find("LiftBurst"), nullptr);
+  t.frames(3);
+  EXPECT_EQ(t.game().find("LiftBurst"), nullptr) << "gone two seconds after it started";
+}
+
 TEST(Training, EveryDumbbellHasItsOwnLookAndHeavierOnesCarryMore) {
   auto key = [](int k) {
     DumbbellShape s = dumbbellShape(k);

@@ -16,7 +16,7 @@ engine::GameObject& pickup(engine::Game& game, const std::string& name, const st
   engine::SpriteRenderer& r = o.addSpriteRenderer();
   r.sprite = spriteName;
   r.size = {0.62f, 0.62f};
-  r.sortingOrder = 50;
+  r.sortingOrder = 500;  // over the figure and its sparks
   engine::RigidBody& body = o.addRigidBody();
   body.mass = kPickupMass;
   body.gravityScale = kPickupGravity;

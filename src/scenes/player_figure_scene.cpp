@@ -6,6 +6,7 @@
 #include "core/player_manager.h"
 #include "dumbbells/dumbbell_manager.h"
 #include "scenes/build_kit.h"
+#include "scenes/burst_scene.h"
 #include "training/dumbbell_look.h"
 #include "training/figure_pose.h"
 #include "training/grade_look.h"
@@ -222,6 +223,8 @@ PlayerController& addPlayerFigure(engine::Game& game) {
   pose.skinColor = kSkin;
   pose.sweat = &sweat;
   pose.dizzy = &dizzy;
+  pose.hand = &handPos;
+  pose.burst = [&game](bool critical, Vec2 at) { makeBurst(game, critical ? BurstKind::Critical : BurstKind::Lift, at); };
 
   if (DumbbellManager* dm = DumbbellManager::instance) {
     dm->Dumbbell = &bar;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "training/click_screen.h"
+#include "training/player_controller.h"
+
 namespace {
 constexpr float kTwoPi = 6.2831853f;
 
@@ -35,7 +38,20 @@ void FigurePose::start() {
   if (head) headRest_ = head->localPosition;
 }
 
+void FigurePose::sparks_() {
+  const PlayerController* pc = PlayerController::instance;
+  if (!burst || !hand || !pc) return;
+  // A lift is done when the arm starts down without the player being exhausted.
+  const bool lowering = pc->isTrainingReset;
+  if (lowering && !wasLowering_ && !pc->isExhausted) burst(false, hand->worldPosition());
+  wasLowering_ = lowering;
+  const float critical = ClickScreen::instance ? ClickScreen::instance->critialHeadPow : 0;
+  if (critical > lastCritical_) burst(true, hand->worldPosition());
+  lastCritical_ = critical;
+}
+
 void FigurePose::update() {
+  sparks_();
   if (!anim) return;
   const std::string& state = anim->state;
   const float t = static_cast<float>(time());

@@ -25,10 +25,16 @@ class FigurePose : public engine::Behaviour {
   engine::Color skinColor = engine::Color::white();
   engine::GameObject* sweat = nullptr;
   engine::GameObject* dizzy = nullptr;
+  // Sparks at the hand when a lift is done or a tap hits critically (set by the scene).
+  engine::GameObject* hand = nullptr;
+  std::function<void(bool critical, engine::Vec2 at)> burst;
 
   void start() override;
   void update() override;
 
  private:
+  void sparks_();
   engine::Vec2 bodyRest_, headRest_;
+  bool wasLowering_ = false;
+  float lastCritical_ = 0;
 };

@@ -1,0 +1,19 @@
+#include "presentation/particle_burst.h"
+
+#include <algorithm>
+
+void ParticleBurst::update() {
+  age_ += deltaTime();
+  const float t = std::min(1.0f, age_ / life);
+  // Fast out, easing off, fading and shrinking as it goes.
+  const float ease = 1 - (1 - t) * (1 - t);
+  for (Spark& s : sparks) {
+    if (!s.obj) continue;
+    s.obj->localPosition = s.velocity * (life * ease);
+    s.obj->localRotation = s.spin * age_;
+    const float k = s.ring ? 0.4f + 1.2f * ease : 1 - 0.6f * t;
+    s.obj->localScale = {k, k};
+    if (s.obj->spriteRenderer) s.obj->spriteRenderer->color.a = 1 - t;
+    if (t >= 1) s.obj->setActive(false);
+  }
+}

@@ -1,0 +1,37 @@
+#include "scenes/burst_scene.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/random.h"
+#include "presentation/particle_burst.h"
+#include "presentation/particle_manager.h"
+#include "scenes/build_kit.h"
+
+namespace scenes {
+
+engine::GameObject& makeBurst(engine::Game& game, BurstKind kind, engine::Vec2 at) {
+  return game.instantiate([kind, at](engine::Game& g) -> engine::GameObject& {
+    engine::GameObject& root = g.createObject(kind == BurstKind::Lift ? "LiftBurst" : "CriticalBurst");
+    root.localPosition = at;
+    ParticleBurst& burst = root.addBehaviour<ParticleBurst>();
+    root.addBehaviour<ParticleManager>();
+    const bool lift = kind == BurstKind::Lift;
+    const engine::Color tint = lift ? engine::Color::hex(0xFFC93C) : engine::Color::hex(0xFFF3A0);
+    const int n = lift ? 8 : 10;
+    kit::sprite(root, "Ring", "ParticleRing", {0, 0}, {lift ? 1.1f : 1.5f, lift ? 1.1f : 1.5f}, 300, {0.5f, 0.5f},
+                engine::Color{tint.r, tint.g, tint.b, 0.8f});
+    burst.sparks.push_back({root.children().back().get(), {0, 0}, 0, true});
+    for (int i = 0; i < n; ++i) {
+      const float a = 6.2831853f * (static_cast<float>(i) + g.random().range(0.0f, 0.5f)) / static_cast<float>(n);
+      const float speed = g.random().range(2.2f, 3.4f) * (lift ? 1.0f : 1.3f);
+      const char* sprite = lift ? "ParticleSpark" : (i % 2 ? "ParticleStar" : "ParticleSpark");
+      const float size = lift ? 0.42f : 0.5f;
+      kit::sprite(root, "Spark" + std::to_string(i), sprite, {0, 0}, {size, size}, 301, {0.5f, 0.5f}, tint);
+      burst.sparks.push_back({root.children().back().get(), {std::cos(a) * speed, std::sin(a) * speed}, 200});
+    }
+    return root;
+  });
+}
+
+}  // namespace scenes
