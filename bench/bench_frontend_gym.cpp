@@ -1,0 +1,115 @@
+// Drawn frames of the gym with the software renderer at 1080 x 1920: the
+// training screen at rest (budget 6 ms), mid-lift with pickups flying, and
+// the dumbbell panel open while its list scrolls (budget 8 ms).
+//
+// Runs without a display on SDL's offscreen video driver and dummy audio
+// driver unless SDL_VIDEODRIVER / SDL_AUDIODRIVER say otherwise.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/game_app.h"
+#include "core/data_ctrl.h"
+#include "dumbbells/dumbbell_panel.h"
+#include "frontend/screenshot.h"
+#include "presentation/panel_on_off_manager.h"
+
+namespace {
+
+std::unique_ptr<app::GameApp> gym() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  app::Options o;
+  o.memoryStore = true;
+  o.autoFlush = false;
+  o.offline = true;
+  o.startMain = true;
+  auto g = std::make_unique<app::GameApp>(o);
+  g->start();
+  for (int i = 0; i < 10; ++i) g->stepFrame();
+  return g;
+}
+
+void tapGym(engine::Game& game) {
+  if (engine::GameObject* tap = game.findWidget("TapArea")) {
+    game.pressWidget(*tap);
+    game.releaseWidget(*tap);
+  }
+}
+
+void BM_GymTrainingAtRest(benchmark::State& state) {
+  auto g = gym();
+  frontend::OffscreenCanvas canvas(1080, 1920);
+  if (!canvas.ok()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  canvas.draw(g->game());
+  int frame = 0;
+  for (auto _ : state) {
+    // The idle animation keeps running, a logic frame every few drawn ones.
+    if (++frame % 2 == 0) g->stepFrame();
+    canvas.draw(g->game());
+  }
+}
+BENCHMARK(BM_GymTrainingAtRest)->Unit(benchmark::kMillisecond);
+
+// Taps every few frames: the figure mid-lift, pickups and numbers flying.
+void BM_GymMidLiftWithPickups(benchmark::State& state) {
+  auto g = gym();
+  frontend::OffscreenCanvas canvas(1080, 1920);
+  if (!canvas.ok()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  for (int i = 0; i < 30; ++i) {
+    if (i % 3 == 0) tapGym(g->game());
+    g->stepFrame();
+    canvas.draw(g->game());
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 6 == 0) tapGym(g->game());
+    g->stepFrame();
+    canvas.draw(g->game());
+  }
+}
+BENCHMARK(BM_GymMidLiftWithPickups)->Unit(benchmark::kMillisecond);
+
+// The dumbbell panel open, its list of sixty rows scrolling back and forth.
+void BM_GymDumbbellPanelScrolling(benchmark::State& state) {
+  auto g = gym();
+  DataCtrl::dataCtrl->dumbbellchallengeLv = 30;
+  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kDumbbell);
+  g->stepFrame();
+  frontend::OffscreenCanvas canvas(1080, 1920);
+  if (!canvas.ok()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  engine::GameObject& view = *DumbbellPanel::instance->ScrollView;
+  engine::ScrollView& sv = *view.scrollView;
+  const float maxScroll = sv.maxScroll(view.size.y);
+  // Every row's art and text rasterised once, as a player scrolling the list does.
+  for (float y = 0; y <= maxScroll; y += 400) {
+    sv.scrollY = y;
+    canvas.draw(g->game());
+  }
+  float y = 0, step = 37;
+  for (auto _ : state) {
+    y += step;
+    if (y > maxScroll || y < 0) {
+      step = -step;
+      y += 2 * step;
+    }
+    sv.scrollY = y;
+    g->stepFrame();
+    canvas.draw(g->game());
+  }
+}
+BENCHMARK(BM_GymDumbbellPanelScrolling)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
