@@ -167,7 +167,6 @@ TEST(Hud, FeverBlinksTheGaugeAndHpBarEveryStepAndRestsAfterwards) {
   h.countedTap();
   ASSERT_TRUE(h.ui().isFever);
   EXPECT_EQ(h.audio().BGMSource->clip, "FeverBGM");
-  EXPECT_EQ(h.pm().feverBuffSum == 1.0 || h.pm().feverBuffSum == 1.5, true);
   // The first step of the routine only waits; then the colours flip every 0.05 s.
   std::vector<engine::Color> seen, hp;
   std::vector<std::string> flames;

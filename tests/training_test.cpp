@@ -290,10 +290,14 @@ TEST(Training, TheThreeHundredthCountedTapFillsGoldModeWhichDrainsInTwoHundredSi
 TEST(Training, TheTwoHundredthCountedTapStartsFeverAndFeverLiftsCostNoHp) {
   Training t;
   t.toughen();
-  for (int i = 1; i < 200; ++i) t.countedTap();
+  // Outside fever a climbing arm costs HP (more than the refill brings).
+  t.d().playerCurrentHp = 5.0;
+  t.countedTap();
+  t.frames(30);
+  EXPECT_LT(t.d().playerCurrentHp, 5.0);
+  for (int i = 2; i < 200; ++i) t.countedTap();
   EXPECT_FALSE(t.ui().isFever);
   EXPECT_FLOAT_EQ(t.d().feverCount, 199);
-  const double power = t.pm().playerPowerSum;
   t.game().clearPlayedClips();
   t.countedTap();
   ASSERT_TRUE(t.ui().isFever);
@@ -312,7 +316,6 @@ TEST(Training, TheTwoHundredthCountedTapStartsFeverAndFeverLiftsCostNoHp) {
     lowest = std::min(lowest, static_cast<double>(t.d().playerCurrentHp));
   }
   EXPECT_GE(lowest, hp);
-  (void)power;
 
   // 200 steps of 0.05 s later fever is over and the main music is back.
   for (int i = 0; i < 700 && t.ui().isFever; ++i) t.app.stepFrame();
