@@ -1,6 +1,8 @@
 #include "scenes/main_scene.h"
 
 #include "scenes/core_managers.h"
+#include "scenes/panels.h"
+#include "scenes/training_screen.h"
 #include "scenes/scene_common.h"
 
 namespace scenes {
@@ -23,6 +25,8 @@ void buildMainScene(engine::Game& game, bool testMode) {
   test.setActive(testMode);
 
   addCoreManagers(game);
+  addTrainingScreen(game);
+  addPanels(game);
 }
 
 }  // namespace scenes
