@@ -14,7 +14,10 @@ using engine::Rect;
 using engine::Vec2;
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
-    : r_(renderer), sprites_(sprites), texts_(texts) {}
+    : r_(renderer), sprites_(sprites), texts_(texts), baked_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 float SceneRenderer::canvasPixelsPerUnit(const engine::Camera& cam) {
   const float size = cam.orthographicSize > 0.001f ? cam.orthographicSize : 0.001f;
@@ -87,6 +90,7 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
     for (size_t k = firstChild; k < kids.size(); ++k) drawWidget(*kids[k], view, realSeconds);
   }
   texts_.endFrame();
+  baked_.endFrame();
 }
 
 void SceneRenderer::drawWorld(const engine::Game& game, const View& view) {
@@ -124,11 +128,33 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view) {
     const SpriteTexture& t = sprites_.getForSize(name, w, h);
     if (!t.texture) continue;
     const Color c = t.missing ? Color::white() : sr.color;
-    SDL_SetTextureColorMod(t.texture, toByte(c.r), toByte(c.g), toByte(c.b));
-    SDL_SetTextureAlphaMod(t.texture, toByte(c.a));
     SDL_FPoint pivot{pivX * w, pivY * h};
     const double angle = -static_cast<double>(o->worldRotation());
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    // SDL truncates the box to whole pixels; the baked art is made for that box.
+    const int ix = static_cast<int>(dst.x), iy = static_cast<int>(dst.y);
+    const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+    const float fx = std::floor(dst.x), fy = std::floor(dst.y);
+    if (software_ && !t.missing && t.pixels && iw > 0 && ih > 0) {
+      const SDL_Color rgb{toByte(c.r), toByte(c.g), toByte(c.b), 255};
+      const Uint8 alpha = toByte(c.a);
+      if (angle == 0 && flip == 0 && iw == t.texWidth && ih == t.texHeight && rgb.r == 255 && rgb.g == 255 &&
+          rgb.b == 255) {
+        SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t.texture, alpha);
+        drawByTiles(r_, t.texture, t.tiles, ix, iy, iw, ih, alpha < 255);
+        continue;
+      }
+      const BakedSprite* b = angle == 0 && flip == 0 ? baked_.stretched(name, t, iw, ih, rgb)
+                                                     : baked_.turned(name, t, iw, ih, rgb, angle, pivot, flip,
+                                                                     SDL_FRect{dst.x - fx, dst.y - fy, dst.w, dst.h});
+      if (b) {
+        drawBaked(r_, *b, angle == 0 && flip == 0 ? ix : static_cast<int>(fx), angle == 0 && flip == 0 ? iy : static_cast<int>(fy), alpha);
+        continue;
+      }
+    }
+    SDL_SetTextureColorMod(t.texture, toByte(c.r), toByte(c.g), toByte(c.b));
+    SDL_SetTextureAlphaMod(t.texture, toByte(c.a));
     if (angle == 0 && flip == 0) SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
     else SDL_RenderCopyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
   }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "engine/game.h"
+#include "frontend/baked_sprites.h"
 #include "frontend/sprite_cache.h"
 #include "frontend/text_cache.h"
 #include "frontend/view.h"
@@ -24,6 +25,7 @@ class SceneRenderer {
 
   // Pixels per world unit on the canvas for the game's camera (1920 / (2 x size)).
   static float canvasPixelsPerUnit(const engine::Camera& cam);
+  const BakedSprites& baked() const { return baked_; }
 
  private:
   void drawWorld(const engine::Game& game, const View& view);
@@ -37,6 +39,8 @@ class SceneRenderer {
   SDL_Renderer* r_;
   SpriteCache& sprites_;
   TextCache& texts_;
+  bool software_ = false;  // draws with the processor: baking pays off
+  BakedSprites baked_;
 };
 
 }  // namespace frontend

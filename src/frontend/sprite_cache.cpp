@@ -222,6 +222,7 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   const int tw = s->w, th = s->h;
   AlphaTiles tiles = AlphaTiles::measure(s);
+  SurfacePtr pixels(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
   SDL_FreeSurface(s);
   if (!t) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" has no texture: " << SDL_GetError() << "\n";
@@ -237,6 +238,8 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
   e.sprite.texHeight = th;
   e.sprite.pixelsPerUnit = std::min(tw / e.sprite.width, th / e.sprite.height);
   e.sprite.tiles = std::move(tiles);
+  e.pixels = std::move(pixels);
+  e.sprite.pixels = e.pixels.get();
   ++rasterisations_;
 }
 

@@ -26,6 +26,7 @@ struct SpriteTexture {
   float sliceX = 0, sliceY = 0;
   bool missing = false;
   AlphaTiles tiles;  // of the texture, for drawing it at its own size
+  SDL_Surface* pixels = nullptr;  // the texture's pixels (ARGB8888), for baking tints and turns
 };
 
 struct SliceInsets {
@@ -67,6 +68,7 @@ class SpriteCache {
   struct Entry {
     SpriteTexture sprite;
     TexturePtr owned;
+    SurfacePtr pixels;
     std::string svg;  // the file text, kept for growing
     bool frozen = false;
   };

@@ -1,0 +1,69 @@
+#pragma once
+// World sprites drawn the way the software renderer would draw them, done
+// once and kept: stretched to the whole-pixel size SDL truncates the box to,
+// their tint rendered in, and for turned sprites the turn too. Drawn at their
+// own size they skip empty tiles and copy solid ones, instead of a stretch, a
+// per-pixel tint and a blend (and a rotation) every frame.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "frontend/alpha_tiles.h"
+#include "frontend/sdl_handles.h"
+#include "frontend/sprite_cache.h"
+
+namespace frontend {
+
+struct BakedSprite {
+  SDL_Texture* texture = nullptr;
+  int offsetX = 0, offsetY = 0;  // of the texture's corner from the whole-pixel box's corner
+  int width = 0, height = 0;
+  AlphaTiles tiles;
+};
+
+class BakedSprites {
+ public:
+  explicit BakedSprites(SDL_Renderer* renderer, size_t pixelBudget = 24u << 20);
+  ~BakedSprites();
+  BakedSprites(const BakedSprites&) = delete;
+  BakedSprites& operator=(const BakedSprites&) = delete;
+
+  // `s` stretched to w x h with its colour multiplied by `rgb`; null when the
+  // sprite has no pixels kept or cannot be baked.
+  const BakedSprite* stretched(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb);
+  // The same turned by `angle` degrees clockwise about `pivot` (pixels from the
+  // box's corner) and flipped, as SDL_RenderCopyExF draws it.
+  const BakedSprite* turned(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
+                            double angle, SDL_FPoint pivot, int flip, SDL_FRect frac);
+  // Called once per drawn frame: lets go of the least recently used beyond the budget.
+  void endFrame();
+
+  size_t size() const { return entries_.size(); }
+  int bakes() const { return bakes_; }
+
+ private:
+  struct Entry {
+    BakedSprite baked;
+    TexturePtr owned;
+    uint64_t lastUsed = 0;
+    bool failed = false;
+    size_t pixels = 0;
+  };
+  Entry* find(const std::string& key);
+  Entry& add(const std::string& key, SurfacePtr surface, int offsetX, int offsetY);
+  SDL_Surface* stretchedSurface(const SpriteTexture& s, int w, int h, SDL_Color rgb);
+
+  SDL_Renderer* renderer_;
+  size_t budget_;
+  size_t pixels_ = 0;
+  uint64_t frame_ = 0;
+  int bakes_ = 0;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+// Drawing a baked sprite whose whole-pixel box starts at (x, y).
+void drawBaked(SDL_Renderer* r, const BakedSprite& b, int x, int y, Uint8 alpha);
+
+}  // namespace frontend
