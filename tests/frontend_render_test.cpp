@@ -539,3 +539,58 @@ TEST(FrontendAudio, EachSourcePlaysOnItsOwnChannel) {
   EXPECT_FALSE(Mix_Playing(music));
   EXPECT_NE(log.str().find("NoSuchClip"), std::string::npos);
 }
+
+// Tinted and turned world sprites are baked once and drawn from the bake: the
+// pixels match SDL drawing the sprite itself (stretch, tint, turn, blend).
+TEST_F(RenderFixture, BakedWorldSpritesMatchTheSpriteDrawnByTheRenderer) {
+  testsupport::writeFile(dir.file("Disc.svg"),
+                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="120"><ellipse cx="40" cy="60" rx="38" ry="58" fill="#fff"/><rect x="10" y="10" width="30" height="40" fill="#444" opacity="0.6"/></svg>)");
+  const float ppu = 1920.0f / 14;
+  struct Case {
+    Vec2 at;
+    float rotation, alpha;
+    bool flip;
+  } cases[] = {{{-2, 2}, 0, 1, false}, {{1.3f, 1.1f}, 37, 1, false}, {{-1.7f, -2.2f}, -150, 0.6f, true},
+               {{2.2f, -1.4f}, 0, 0.5f, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    GameObject& o = game.createObject("Part" + std::to_string(n++));
+    o.localPosition = c.at;
+    o.localRotation = c.rotation;
+    o.addSpriteRenderer().sprite = "Disc";
+    o.spriteRenderer->size = {1.3f, 1.95f};  // not a whole number of pixels: stretched
+    o.spriteRenderer->color = Color{1, 0.62f, 0.31f, c.alpha};
+    o.spriteRenderer->flipX = c.flip;
+  }
+  draw();
+  draw();  // from the bakes
+  ASSERT_GE(out->drawing().scene().baked().size(), 3u);
+
+  // The same sprites drawn straight with SDL.
+  OffscreenCanvas ref(1080, 1920, setup(dir.path()));
+  ASSERT_TRUE(ref.ok());
+  SDL_Renderer* r = ref.renderer();
+  SDL_SetRenderDrawColor(r, kBg >> 16, (kBg >> 8) & 255, kBg & 255, 255);
+  SDL_RenderClear(r);
+  const float w = 1.3f * ppu, h = 1.95f * ppu;
+  const frontend::SpriteTexture& t = ref.drawing().sprites().getForSize("Disc", w, h);
+  ASSERT_TRUE(t.texture);
+  for (const Case& c : cases) {
+    const float px = 540 + c.at.x * ppu, py = 960 - c.at.y * ppu;
+    SDL_FRect dst{px - 0.5f * w, py - 0.5f * h, w, h};
+    SDL_FPoint pivot{0.5f * w, 0.5f * h};
+    SDL_SetTextureColorMod(t.texture, 255, 158, 79);
+    SDL_SetTextureAlphaMod(t.texture, static_cast<Uint8>(c.alpha * 255 + 0.5f));
+    SDL_RenderCopyExF(r, t.texture, nullptr, &dst, -c.rotation, &pivot, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+  SDL_RenderPresent(r);
+  int worst = 0, lit = 0;
+  for (int y = 0; y < 1920; y += 2)
+    for (int x = 0; x < 1080; x += 2) {
+      const SDL_Color a = out->pixel(x, y), b = ref.pixel(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      lit += !isBg(b);
+    }
+  EXPECT_GT(lit, 4 * 3000);  // the sprites are there at all
+  EXPECT_LE(worst, 4);
+}

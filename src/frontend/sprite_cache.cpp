@@ -219,10 +219,11 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
     e.frozen = true;  // a failed grow keeps the smaller texture and is not retried
     return;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  // In the screen's own layout (ARGB), so a copy is a plain copy with no swizzle.
+  SurfacePtr pixels(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, pixels ? pixels.get() : s);
   const int tw = s->w, th = s->h;
   AlphaTiles tiles = AlphaTiles::measure(s);
-  SurfacePtr pixels(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
   SDL_FreeSurface(s);
   if (!t) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" has no texture: " << SDL_GetError() << "\n";
