@@ -14,6 +14,9 @@
 #include "engine/game.h"
 #include "items/item_manager.h"
 #include "platform/settings_store.h"
+#include "presentation/ui_manager.h"
+#include "training/click_screen.h"
+#include "training/gold_mode_manager.h"
 
 void GameManager::start() {
   TestText = game().find("GameManager.TestText");
@@ -24,7 +27,8 @@ void GameManager::start() {
   const int maxLv = PlayerManager::instance ? PlayerManager::instance->playerMaxLv : 1000;
   lvExp.assign(static_cast<size_t>(maxLv > 0 ? maxLv : 0), 0.0);
   LvExpSetting();
-  // later: UIManager::instance->SliderSetting();
+  // The experience bar's range reads the table just built.
+  if (UIManager* ui = UIManager::instance) ui->SliderSetting();
   startRoutine(PlayTime(), "PlayTime");
 }
 
@@ -60,7 +64,8 @@ void GameManager::backKey_() {
 
 void GameManager::ResetGame() {
   core::saveStore().deleteAll();
-  // later: UIManager::instance->SliderSetting();
+  // Back at level 1: the experience bar takes that level's range.
+  if (UIManager* ui = UIManager::instance) ui->SliderSetting();
 }
 
 void GameManager::ItemAddCheatBtn() {
@@ -80,9 +85,12 @@ void GameManager::KeyboardCheat() {
   if (!isTest) return;
   const engine::Input& in = input();
   DataCtrl& d = *DataCtrl::dataCtrl;
-  // later: G: d.goldModeCount = GoldModeManager::instance->goldModMaxCount - 1;
+  // G and F leave the gold-mode and fever gauges a few taps short of full.
+  if (in.getKeyDown("g") && GoldModeManager::instance)
+    d.goldModeCount = static_cast<float>(GoldModeManager::instance->goldModMaxCount - 1);
   if (in.getKeyDown("i")) ItemAddCheatBtn();
-  // later: F: d.feverCount = UIManager::instance->feverMaxCount - 5;
+  if (in.getKeyDown("f") && UIManager::instance)
+    d.feverCount = static_cast<float>(UIManager::instance->feverMaxCount - 5);
   // later: R: show RandomRewardManager::instance->RandomRewardObj;
   // later: A: AdsBuffManager::instance->isAuto = !isAuto;
 
@@ -125,5 +133,6 @@ void GameManager::KeyboardCheat() {
     d.challengeLv -= 1;
     challengeChanged();
   }
-  // later: while space is held, ClickScreen::instance->ScreenClick() every frame.
+  // Holding space taps every frame (the tap's own rate limit still applies).
+  if (in.getKey("space") && ClickScreen::instance) ClickScreen::instance->ScreenClick();
 }

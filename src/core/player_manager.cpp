@@ -8,10 +8,10 @@
 #include "dumbbells/dumbbell_manager.h"
 #include "items/item_manager.h"
 #include "presentation/message_manager.h"
+#include "presentation/ui_manager.h"
 
 namespace {
-// later: UIManager::instance->isFever
-bool feverOn() { return false; }
+bool feverOn() { return UIManager::instance && UIManager::instance->isFever; }
 // later: AdsBuffManager::instance->adsAbilityBuff (2 while the double-ability ad buff runs)
 int adsAbilityBuff() { return 1; }
 // later: AdsBuffManager::instance->adsGoldExpBuff (2 while the double gold and experience ad buff runs)
@@ -34,7 +34,7 @@ void PlayerManager::start() {
   PlayerSpriteUpdate();
   AbilitySumUpdate();
   startRoutine(PlayerHpRestore(), "PlayerHpRestore");
-  // later: UIManager::instance->LvTextUpdate();
+  if (UIManager* ui = UIManager::instance) ui->LvTextUpdate();
 }
 
 void PlayerManager::update() { ExpIncrease(); }
@@ -102,7 +102,7 @@ void PlayerManager::AbilitySumUpdate() {
   hpNextLvSum = maxHpSum(maxHp + 10);
   restoreHpNextLvSum = restoreSum(restore + 1);
 
-  // later: UIManager::instance->UpdatePlayerHpSlider();
+  if (UIManager* ui = UIManager::instance) ui->UpdatePlayerHpSlider();
   if (d.playerCurrentHp > playerMaxHpSum) d.playerCurrentHp = playerMaxHpSum;
 
   // Single precision: the products are formed in floats, then widened.
@@ -116,7 +116,10 @@ void PlayerManager::AbilitySumUpdate() {
 
   gemToGoldPow = static_cast<double>(Cb * Cn * R(4) * static_cast<float>(P));
 
-  // later: UIManager::instance->SliderSetting(); then UIManager::instance->UpdatePlayerHpSlider();
+  if (UIManager* ui = UIManager::instance) {
+    ui->SliderSetting();
+    ui->UpdatePlayerHpSlider();
+  }
 }
 
 void PlayerManager::ExpGrant(double amount) {
@@ -150,7 +153,7 @@ void PlayerManager::ExpIncrease() {
     destiExp02 = destiExp02 - levelExp_(next);
   }
   AbilitySumUpdate();
-  // later: UIManager::instance->LvTextUpdate();
+  if (UIManager* ui = UIManager::instance) ui->LvTextUpdate();
 }
 
 engine::Routine PlayerManager::PlayerHpRestore() {

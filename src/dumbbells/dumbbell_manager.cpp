@@ -3,6 +3,9 @@
 #include "core/data_ctrl.h"
 #include "core/player_manager.h"
 #include "presentation/audio_manager.h"
+#include "presentation/message_manager.h"
+#include "training/gold_mode_manager.h"
+#include "training/player_controller.h"
 
 void DumbbellManager::DumbbellSetting() {
   DumbbellKgSetting();
@@ -47,15 +50,23 @@ void DumbbellManager::DumbbellKgSetting() {
 
 void DumbbellManager::CurrentDumbbellUpdate() {
   const int d = DataCtrl::dataCtrl->currentDumbbell;
-  // later: PlayerController::instance->maxTrainingGage = dumbbellMaxHp[d];
-  // later: PlayerController::instance->currentTrainingGage = 0 and trainingDestiGage = 0 (a lift in progress is dropped).
+  // The lifting gauge takes the new size; a lift in progress is dropped.
+  if (PlayerController* pc = PlayerController::instance; pc && d >= 0 && d < static_cast<int>(dumbbellMaxHp.size())) {
+    pc->maxTrainingGage = dumbbellMaxHp[d];
+    pc->currentTrainingGage = 0;
+    pc->trainingDestiGage = 0;
+  }
   const size_t sprite = static_cast<size_t>(d) + 1;
   if (Dumbbell && d >= 0 && sprite < DumbbellSprite.size()) Dumbbell->sprite = DumbbellSprite[sprite];
 }
 
 void DumbbellManager::EquipDumbbellBtn(int num) {
   AudioManager* audio = AudioManager::instance;
-  // later: if GoldModeManager::instance->isGoldMode, show message 32 and stop.
+  // The gold dumbbell stays in hand until gold mode has drained.
+  if (GoldModeManager::instance && GoldModeManager::instance->isGoldMode) {
+    if (MessageManager::instance) MessageManager::instance->MessageOn(32);
+    return;
+  }
   // A row outside the catalogue never names a dumbbell; refuse it like a repeat.
   if (num != DataCtrl::dataCtrl->currentDumbbell && num >= 0 && num < static_cast<int>(dumbbellMaxHp.size())) {
     DataCtrl::dataCtrl->currentDumbbell = num;

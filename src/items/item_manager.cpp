@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "presentation/audio_manager.h"
 #include "presentation/message_manager.h"
+#include "presentation/ui_manager.h"
 
 namespace {
 void message(int n) {
@@ -16,6 +17,10 @@ void message(int n) {
 }
 void efx(const std::string AudioManager::*clip) {
   if (AudioManager* a = AudioManager::instance) a->PlayEfx(a->*clip);
+}
+// A new hair grade changes the maximum HP: the bar follows at once.
+void hpBar() {
+  if (UIManager* ui = UIManager::instance) ui->UpdatePlayerHpSlider();
 }
 bool isWearable(int kind) { return kind >= 0 && kind <= 2; }
 }  // namespace
@@ -46,7 +51,13 @@ ItemManager::ItemManager() {
 }
 
 void ItemManager::start() {
-  // later: take BtnWhite, BtnYellow, BtnGreen, BtnRed and BtnBlue from UIManager.
+  if (const UIManager* ui = UIManager::instance) {
+    BtnWhite = ui->BtnWhite;
+    BtnYellow = ui->BtnYellow;
+    BtnGreen = ui->BtnGreen;
+    BtnRed = ui->BtnRed;
+    BtnBlue = ui->BtnBlue;
+  }
   itemNum = 28;
   relicNum = 10;
   lvColor.assign(13, engine::Color::white());
@@ -186,7 +197,7 @@ void ItemManager::EquipItem(int num) {
     pm->AbilitySumUpdate();
     pm->PlayerSpriteUpdate();
   }
-  // later: UIManager::instance->UpdatePlayerHpSlider();
+  hpBar();
   efx(&AudioManager::SelectEfx);
 }
 
@@ -214,7 +225,7 @@ void ItemManager::CombineItem(int num) {
     pm->AbilitySumUpdate();
     pm->PlayerSpriteUpdate();
   }
-  // later: UIManager::instance->UpdatePlayerHpSlider();
+  hpBar();
 }
 
 void ItemManager::CombineAllBtn() {

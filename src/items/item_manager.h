@@ -52,6 +52,10 @@ class ItemManager : public engine::Behaviour, public engine::SingleInstance<Item
   std::vector<std::string> itemEffect;
   std::string hairBuffString, costumeBuffString, shoseBuffString;
 
+  // Button backgrounds of the item and relic panels, copied from the HUD at start.
+  std::string BtnWhite = "BtnWhite", BtnYellow = "BtnYellow", BtnGreen = "BtnGreen", BtnRed = "BtnRed",
+              BtnBlue = "BtnBlue";
+
   // Pictures by grade (and by relic), from the scene.
   std::vector<std::string> HairSprite, CostumeSprite, ShoseSprite, RelicSprite;
 
