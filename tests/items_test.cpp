@@ -16,33 +16,16 @@
 #include "presentation/message_manager.h"
 #include "scenes/core_managers.h"
 #include "scenes/main_scene.h"
+#include "headless_game.h"
 #include "test_support.h"
 
 namespace {
 
-app::Options coreOptions(bool testMode, const std::string& savePath) {
-  app::Options o;
-  o.memoryStore = savePath.empty();
-  o.savePath = savePath;
-  o.testMode = testMode;
-  return o;
-}
-
-// The real game with the main scene up: what the scene builder makes plus,
-// where it does not hold them yet, the core managers, sound and messages.
+// The real game with the main scene up.
 struct CoreGame {
-  explicit CoreGame(bool testMode = false, const std::string& savePath = {}) : app(coreOptions(testMode, savePath)) {
+  explicit CoreGame(bool testMode = false, const std::string& savePath = {})
+      : app(testsupport::gameOptions(testMode, savePath)) {
     app.start();
-    app.game().registerScene("Main", [testMode](engine::Game& g) {
-      scenes::buildMainScene(g, testMode);
-      if (!PlayerManager::instance) scenes::addCoreManagers(g);
-      if (!AudioManager::instance) {
-        engine::GameObject& o = g.createObject("AudioManager");
-        o.addBehaviour<AudioManager>().EfxSound = &o.createChild("EfxSound").addAudioSource();
-      }
-      if (!MessageManager::instance) g.createObject("MessageManager").addBehaviour<MessageManager>();
-    });
-    app.game().loadScene("Main");
   }
   app::GameApp app;
 };

@@ -23,45 +23,16 @@
 #include "scenes/core_managers.h"
 #include "scenes/main_scene.h"
 #include "scenes/panels.h"
-#if __has_include("scenes/training_screen.h")
-#include "scenes/training_screen.h"
-#define PANELS_TEST_HAVE_TRAINING_SCREEN 1
-#endif
+#include "headless_game.h"
 
 // Shared with the upgrade and dumbbell panel tests.
 namespace panels_test {
 
-app::Options options() {
-  app::Options o;
-  o.memoryStore = true;
-  o.offline = true;
-  o.testMode = true;
-  return o;
-}
+app::Options options() { return testsupport::gameOptions(true); }
 
-// The main scene as the game builds it; whatever the scene builder does not
-// hold yet (core managers, the training screen, sound, messages, these
-// panels) is added in the game's order, so the tests run the same scene once
-// it does.
+// The main scene as the game builds it, one frame in.
 void start(app::GameApp& app) {
   app.start();
-  app.game().registerScene("Main", [](engine::Game& g) {
-    scenes::buildMainScene(g, true);
-    if (!PlayerManager::instance) scenes::addCoreManagers(g);
-#ifdef PANELS_TEST_HAVE_TRAINING_SCREEN
-    if (!UIManager::instance) scenes::addTrainingScreen(g);
-#endif
-    if (!AudioManager::instance) {
-      engine::GameObject& o = g.createObject("AudioManager");
-      AudioManager& a = o.addBehaviour<AudioManager>();
-      a.EfxSound = &o.createChild("EfxSound").addAudioSource();
-      a.PanelSource = &o.createChild("PanelSource").addAudioSource();
-      a.MessageSource = &o.createChild("MessageSource").addAudioSource();
-    }
-    if (!MessageManager::instance) g.createObject("MessageManager").addBehaviour<MessageManager>();
-    if (!PanelOnOffManager::instance) scenes::addPanels(g);
-  });
-  app.game().loadScene("Main");
   app.stepFrame();
 }
 

@@ -23,6 +23,7 @@
 #include "scenes/core_managers.h"
 #include "scenes/main_scene.h"
 #include "scenes/training_screen.h"
+#include "headless_game.h"
 #include "training/click_screen.h"
 #include "training/dumbbell_look.h"
 #include "training/gold_mode_manager.h"
@@ -31,24 +32,10 @@
 
 namespace training_test {
 
-app::Options options() {
-  app::Options o;
-  o.memoryStore = true;
-  o.testMode = true;
-  return o;
-}
+app::Options options() { return testsupport::gameOptions(true); }
 
-// The main scene as the game builds it, with the training screen added when
-// the scene builder does not add it yet.
-void start(app::GameApp& app) {
-  app.start();
-  app.game().registerScene("Main", [](engine::Game& g) {
-    scenes::buildMainScene(g, true);
-    if (!PlayerManager::instance) scenes::addCoreManagers(g);
-    if (!UIManager::instance) scenes::addTrainingScreen(g);
-  });
-  app.game().loadScene("Main");
-}
+// The main scene as the game builds it.
+void start(app::GameApp& app) { app.start(); }
 
 // Critical hits off, so a counted tap pushes by exactly playerPowerSum.
 void noCriticals() {
@@ -249,6 +236,14 @@ TEST(Training, TheThreeHundredthCountedTapFillsGoldModeWhichDrainsInTwoHundredSi
   // Let a running fever end first, so gold mode plays its own music.
   for (int i = 0; i < 2000 && t.ui().isFever; ++i) t.app.stepFrame();
   ASSERT_FALSE(t.ui().isFever);
+  // Finish the lift under way (fever taps push harder, so one may be half done)
+  // and let its pickups land, so gold mode starts with the arm at rest.
+  for (int i = 0; i < 6000 && (t.pc().currentTrainingGage > 0 || t.pc().trainingDestiGage > 0 || t.pc().isTrainingReset);
+       ++i) {
+    if (t.ready()) t.tap();
+    else t.app.stepFrame();
+  }
+  t.landAll();
   t.game().clearPlayedClips();
   t.game().pressWidget(*t.game().findWidget("GoldModeManager.GoldModeBtnImage"));
   t.game().releaseWidget(*t.game().findWidget("GoldModeManager.GoldModeBtnImage"));
@@ -269,6 +264,8 @@ TEST(Training, TheThreeHundredthCountedTapFillsGoldModeWhichDrainsInTwoHundredSi
   size_t gold = 0;
   for (auto* p : pickups()) gold += p->kind == RewardSpawnMove::kGold;
   EXPECT_EQ(gold, pickups().size()) << "no experience in gold mode";
+  EXPECT_EQ(t.played("ExpEfx"), 0) << "no experience landed in gold mode";
+  gold += static_cast<size_t>(t.played("Coin01Efx"));  // the early ones have landed already
   EXPECT_GE(gold, 10u + 2);
 
   // The drain: 1.125 every 0.05 s from the press; the 267th step ends it.
