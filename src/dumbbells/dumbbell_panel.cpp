@@ -19,8 +19,7 @@ constexpr int kLockText = 33;
 constexpr int kAllReleasedLockText = 217;  // every released dumbbell is won: more are coming
 
 const std::string& text(int n) {
-  static const std::string none;
-  return LanguageManager::languageManager ? LanguageManager::languageManager->text(n) : none;
+  return LanguageManager::textOf(n);
 }
 
 template <class T>

@@ -83,3 +83,8 @@ void LanguageManager::GetLang() {
     lastImportError = err ? "line " + std::to_string(err->line) + ": " + err->message : std::string();
   });
 }
+
+const std::string& LanguageManager::textOf(int n) {
+  static const std::string none;
+  return languageManager ? languageManager->text(n) : none;
+}

@@ -37,6 +37,8 @@ class LanguageManager : public engine::Behaviour {
 
   // Text N of the current language, or empty when the table has no row N.
   const std::string& text(int n) const;
+  // Text N of the live manager, or empty when there is none (a bare test scene).
+  static const std::string& textOf(int n);
 
   // Set by the scene builders: the title's redraw and the main scene's, in the
   // order the screens must be redrawn (HUD, upgrades, ads, gacha).

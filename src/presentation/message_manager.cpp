@@ -13,8 +13,7 @@
 namespace {
 
 const std::string& text(int n) {
-  static const std::string none;
-  return LanguageManager::languageManager ? LanguageManager::languageManager->text(n) : none;
+  return LanguageManager::textOf(n);
 }
 
 // An amount as every label writes it: "{0:#0}", then the short form with units.

@@ -17,8 +17,7 @@ constexpr int kExpBonusText = 21;
 constexpr int kGoldBonusText = 20;
 
 const std::string& text(int n) {
-  static const std::string none;
-  return LanguageManager::languageManager ? LanguageManager::languageManager->text(n) : none;
+  return LanguageManager::textOf(n);
 }
 
 // The stat names come from the upgrade panel (0 power, 1 critical multiplier,
@@ -29,18 +28,7 @@ const std::string& upgradeName(int i) {
   return um && i >= 0 && i < static_cast<int>(um->UpgradeName.size()) ? um->UpgradeName[i] : none;
 }
 
-void appendAmount(std::string& out, double x, int lang) {
-  thread_local std::string whole, shortForm;
-  whole = presentation::formatWhole(x);
-  presentation::ChangeNumber(whole, lang, shortForm);
-  out += shortForm;
-}
-void appendAmount(std::string& out, float x, int lang) {
-  thread_local std::string whole, shortForm;
-  whole = presentation::formatWhole(x);
-  presentation::ChangeNumber(whole, lang, shortForm);
-  out += shortForm;
-}
+using presentation::appendAmount;
 
 template <class T>
 T* at(const std::vector<T*>& v, size_t i) {

@@ -421,4 +421,19 @@ std::string amountText(double value, int language) {
   return out;
 }
 
+void appendAmount(std::string& out, double value, int language) {
+  char buf[kPatternBuffer];
+  const std::size_t length = renderFloat(value, Pattern{1, 0, false}, buf);
+  thread_local std::string shortForm;
+  ChangeNumber(std::string_view(buf, length), language, shortForm);
+  out += shortForm;
+}
+
+void appendAmount(std::string& out, float value, int language) {
+  thread_local std::string whole, shortForm;
+  whole = formatWhole(value);
+  ChangeNumber(whole, language, shortForm);
+  out += shortForm;
+}
+
 }  // namespace presentation

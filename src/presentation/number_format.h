@@ -87,5 +87,8 @@ std::string formatOneDecimal(float value);
 // What most amount labels show: the value written with "{0:#0}" and then
 // shortened with units, without building the intermediate text on the heap.
 std::string amountText(double value, int language);
+// The same appended to `out` (a float keeps its own seven-digit rule).
+void appendAmount(std::string& out, double value, int language);
+void appendAmount(std::string& out, float value, int language);
 
 }  // namespace presentation

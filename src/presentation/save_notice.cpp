@@ -29,7 +29,7 @@ void SaveNotice::show(engine::Game& game, const std::string& keptAs) {
 
 void SaveNotice::start() {
   // The text table of the first scene is up by now.
-  const std::string intro = LanguageManager::languageManager ? LanguageManager::languageManager->text(kTextNumber) : "";
+  const std::string& intro = LanguageManager::textOf(kTextNumber);
   label_->text->text = (intro.empty() ? std::string("Your save could not be read:") : intro) + "\n" + keptAs_;
   invoke("Close", kShowSeconds, [this] { Close(); });
 }

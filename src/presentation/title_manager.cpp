@@ -14,8 +14,7 @@ constexpr int kWarningTextNo = 221;
 }  // namespace
 
 const std::string& TitleManager::text(int n) const {
-  static const std::string none;
-  return LanguageManager::languageManager ? LanguageManager::languageManager->text(n) : none;
+  return LanguageManager::textOf(n);
 }
 
 void TitleManager::start() {

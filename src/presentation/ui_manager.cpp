@@ -19,8 +19,7 @@ namespace cf = challenge_fields;
 namespace {
 
 const std::string& text(int n) {
-  static const std::string none;
-  return LanguageManager::languageManager ? LanguageManager::languageManager->text(n) : none;
+  return LanguageManager::textOf(n);
 }
 
 // The bar's float range cannot hold the experience of level 120 and above.

@@ -24,8 +24,7 @@ constexpr int kPerSecondText = 22;
 constexpr int kChanceCap = 1000;  // per mille
 
 const std::string& text(int n) {
-  static const std::string none;
-  return LanguageManager::languageManager ? LanguageManager::languageManager->text(n) : none;
+  return LanguageManager::textOf(n);
 }
 
 void message(int n) {
@@ -41,18 +40,7 @@ float relicBuff(int i) {
 int language() { return DataCtrl::dataCtrl ? static_cast<int>(DataCtrl::dataCtrl->Language) : 1; }
 
 // Appends the amount text of x ("{0:#0}" then the short form with units).
-void appendAmount(std::string& out, double x, int lang) {
-  thread_local std::string whole, shortForm;
-  whole = presentation::formatWhole(x);
-  presentation::ChangeNumber(whole, lang, shortForm);
-  out += shortForm;
-}
-void appendAmount(std::string& out, float x, int lang) {
-  thread_local std::string whole, shortForm;
-  whole = presentation::formatWhole(x);
-  presentation::ChangeNumber(whole, lang, shortForm);
-  out += shortForm;
-}
+using presentation::appendAmount;
 
 void setText(engine::Text* t, const std::string& s) {
   if (t && t->text != s) t->text = s;
