@@ -24,6 +24,7 @@
 #include "scenes/main_scene.h"
 #include "scenes/panels.h"
 #include "headless_game.h"
+#include "panels_test_support.h"
 
 // Shared with the upgrade and dumbbell panel tests.
 namespace panels_test {

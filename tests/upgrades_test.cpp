@@ -17,14 +17,8 @@
 #include "presentation/number_format.h"
 #include "presentation/panel_on_off_manager.h"
 #include "upgrades/upgrade_manager.h"
+#include "panels_test_support.h"
 
-namespace panels_test {  // panels_test.cpp
-app::Options options();
-void start(app::GameApp& app);
-engine::GameObject& widget(app::GameApp& app, const std::string& name);
-void tap(app::GameApp& app, const std::string& name);
-int count(const std::vector<std::string>& clips, const std::string& clip);
-}  // namespace panels_test
 
 namespace {
 
