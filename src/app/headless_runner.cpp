@@ -13,19 +13,10 @@ namespace app {
 
 int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   Script script;
-  if (!options.scriptPath.empty()) {
-    std::ifstream in(options.scriptPath, std::ios::binary);
-    if (!in) {
-      err << "ironarm: cannot read the script " << options.scriptPath << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!parseScript(text.str(), script, error)) {
-      err << "ironarm: " << options.scriptPath << ": " << error << "\n";
-      return 2;
-    }
+  std::string error;
+  if (!loadScript(options.scriptPath, script, error)) {
+    err << "ironarm: " << error << "\n";
+    return 2;
   }
   Options o = options;
   o.autoFlush = false;
@@ -38,7 +29,6 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     err << "ironarm: " << e.what() << "\n";
     return 2;
   }
-  std::string error;
   if (!runScript(game, script, error)) {
     err << "ironarm: " << options.scriptPath << ": " << error << "\n";
     game.store().abandonChanges();  // the save stays as it was

@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <fstream>
 #include <cmath>
 #include <sstream>
 
@@ -95,6 +96,23 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
       return false;
     }
     out.lines.push_back(std::move(l));
+  }
+  return true;
+}
+
+bool loadScript(const std::string& path, Script& out, std::string& error) {
+  out.lines.clear();
+  if (path.empty()) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!parseScript(text.str(), out, error)) {
+    error = path + ": " + error;
+    return false;
   }
   return true;
 }

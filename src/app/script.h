@@ -33,6 +33,9 @@ struct Script {
 
 // Parses a script; on a malformed line returns false with "line N: ..." in error.
 bool parseScript(const std::string& text, Script& out, std::string& error);
+// Reads and parses the script file at `path`; an empty path is an empty script.
+// On failure `error` reads "PATH: line N: ..." or says the file cannot be read.
+bool loadScript(const std::string& path, Script& out, std::string& error);
 // Runs it on the game; an unknown widget or stored key stops with "line N: ...".
 bool runScript(GameApp& app, const Script& script, std::string& error);
 

@@ -12,19 +12,10 @@ namespace frontend {
 
 int runScreenshot(const app::Options& options, std::ostream& out, std::ostream& err, bool sizedLikeWindow) {
   app::Script script;
-  if (!options.scriptPath.empty()) {
-    std::ifstream in(options.scriptPath, std::ios::binary);
-    if (!in) {
-      err << "ironarm: cannot read the script " << options.scriptPath << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!app::parseScript(text.str(), script, error)) {
-      err << "ironarm: " << options.scriptPath << ": " << error << "\n";
-      return 2;
-    }
+  std::string error;
+  if (!app::loadScript(options.scriptPath, script, error)) {
+    err << "ironarm: " << error << "\n";
+    return 2;
   }
   // Like a replay: the player's save is only used when asked for, and never the network.
   app::Options o = options;
@@ -38,7 +29,7 @@ int runScreenshot(const app::Options& options, std::ostream& out, std::ostream& 
     err << "ironarm: " << e.what() << "\n";
     return 2;
   }
-  std::string error;
+  error.clear();
   if (!app::runScript(game, script, error)) {
     err << "ironarm: " << options.scriptPath << ": " << error << "\n";
     game.store().abandonChanges();
