@@ -77,8 +77,8 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   if (!covered) {
     Color bg = cam ? cam->background : Color::hex(0x1B2440);
     bg.a = 1;
-    fillRect(r_, canvasPx, bg);
-    if (cam) drawWorld(game, view);
+    if (cam) drawWorld(game, view, canvasPx, bg);
+    else fillRect(r_, canvasPx, bg);
   }
   for (size_t c = firstCanvas; c < canvases.size(); ++c) {
     const GameObject& canvas = *canvases[c];
@@ -93,7 +93,7 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   baked_.endFrame();
 }
 
-void SceneRenderer::drawWorld(const engine::Game& game, const View& view) {
+void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
   std::vector<const GameObject*> items;
   for (auto& root : game.roots())
     if (!root->isCanvasRoot()) collectWorld(*root, items);
@@ -108,6 +108,7 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view) {
   const Vec2 centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
   static const engine::SpriteRenderer kDefault;
 
+  bool filled = false;
   for (const GameObject* o : items) {
     const engine::SpriteRenderer& sr = o->spriteRenderer ? *o->spriteRenderer : kDefault;
     const std::string& name = o->skinnedSprite ? o->skinnedSprite->current() : sr.sprite;
@@ -135,6 +136,15 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view) {
     const int ix = static_cast<int>(dst.x), iy = static_cast<int>(dst.y);
     const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
     const float fx = std::floor(dst.x), fy = std::floor(dst.y);
+    if (!filled) {
+      // The camera's colour first, unless this sprite hides all of it (the gym's backdrop).
+      filled = true;
+      const bool plain = angle == 0 && flip == 0 && !t.missing && iw == t.texWidth && ih == t.texHeight &&
+                         toByte(c.r) == 255 && toByte(c.g) == 255 && toByte(c.b) == 255 && toByte(c.a) == 255;
+      const bool hides = plain && t.tiles.allSolid() && ix <= canvasPx.x && iy <= canvasPx.y &&
+                         ix + iw >= canvasPx.x + canvasPx.w && iy + ih >= canvasPx.y + canvasPx.h;
+      if (!hides) fillRect(r_, canvasPx, bg);
+    }
     if (software_ && !t.missing && t.pixels && iw > 0 && ih > 0) {
       const SDL_Color rgb{toByte(c.r), toByte(c.g), toByte(c.b), 255};
       const Uint8 alpha = toByte(c.a);
@@ -158,6 +168,7 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view) {
     if (angle == 0 && flip == 0) SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
     else SDL_RenderCopyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
   }
+  if (!filled) fillRect(r_, canvasPx, bg);
 }
 
 }  // namespace frontend

@@ -28,7 +28,8 @@ class SceneRenderer {
   const BakedSprites& baked() const { return baked_; }
 
  private:
-  void drawWorld(const engine::Game& game, const View& view);
+  // The camera's background colour, then the world over it.
+  void drawWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg);
   bool coversCanvas(const engine::GameObject& o);
   void drawWidget(const engine::GameObject& o, const View& view, double realSeconds);
   void drawImageComponent(const engine::GameObject& o, const engine::Image& img, engine::Rect px, float scale);
