@@ -32,6 +32,8 @@ class SceneRenderer {
   void drawWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg);
   bool coversCanvas(const engine::GameObject& o);
   void drawWidget(const engine::GameObject& o, const View& view, double realSeconds);
+  void drawScrolledContent(const engine::GameObject& content, const engine::Rect& viewport, const View& view,
+                           double realSeconds);
   void drawImageComponent(const engine::GameObject& o, const engine::Image& img, engine::Rect px, float scale);
   void drawSlider(const engine::Slider& s, engine::Rect px, float scale);
   void drawText(const engine::Text& t, engine::Rect px, float scale);

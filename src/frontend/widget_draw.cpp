@@ -63,7 +63,29 @@ void SceneRenderer::drawWidget(const GameObject& o, const View& view, double rea
     clip.emplace(r_, px);
     if (clip->empty()) return;
   }
-  for (auto& c : o.children()) drawWidget(*c, view, realSeconds);
+  const GameObject* content = o.scrollView ? o.scrollView->content : nullptr;
+  for (auto& c : o.children()) {
+    if (c.get() == content) drawScrolledContent(*c, px, view, realSeconds);
+    else drawWidget(*c, view, realSeconds);
+  }
+}
+
+// A long list draws only the rows that reach into its viewport; the rest are
+// clipped away anyway.
+void SceneRenderer::drawScrolledContent(const GameObject& content, const Rect& viewport, const View& view,
+                                        double realSeconds) {
+  if (!content.activeSelf()) return;
+  const Rect px = view.toPixels(content.canvasRect());
+  const engine::Vec2 cs = content.canvasScale();
+  const float scale = std::min(std::fabs(cs.x), std::fabs(cs.y)) * view.scale;
+  if (content.image) drawImageComponent(content, *content.image, px, scale);
+  if (content.text) drawText(*content.text, px, std::fabs(cs.y) * view.scale);
+  for (auto& row : content.children()) {
+    if (!row->activeSelf()) continue;
+    const Rect rp = view.toPixels(row->canvasRect());
+    if (rp.y + rp.h <= viewport.y || rp.y >= viewport.y + viewport.h) continue;
+    drawWidget(*row, view, realSeconds);
+  }
 }
 
 void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image& img, Rect px, float scale) {
