@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "frontend/turned_image.h"
+
 namespace frontend {
 
 namespace {
@@ -80,56 +82,20 @@ const BakedSprite* BakedSprites::stretched(const std::string& name, const Sprite
 }
 
 const BakedSprite* BakedSprites::turned(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
-                                        double angle, SDL_FPoint pivot, int flip, SDL_FRect frac) {
+                                        double angle, SDL_FPoint pivot, int flip) {
   char key[200];
-  std::snprintf(key, sizeof key, "|%dx%d|%dx%d|%02x%02x%02x|%.9g|%.9g,%.9g|%d|%.9g,%.9g,%.9g,%.9g", s.texWidth,
-                s.texHeight, w, h, rgb.r, rgb.g, rgb.b, angle, pivot.x, pivot.y, flip, frac.x, frac.y, frac.w, frac.h);
+  std::snprintf(key, sizeof key, "|%dx%d|%dx%d|%02x%02x%02x|%.9g|%.9g,%.9g|%d", s.texWidth, s.texHeight, w,
+                h, rgb.r, rgb.g, rgb.b, angle, pivot.x, pivot.y, flip);
   const std::string k = name + key;
   if (Entry* e = find(k)) return e->failed ? nullptr : &e->baked;
   SurfacePtr flat(stretchedSurface(s, w, h, rgb));
-  if (!flat) return &add(k, nullptr, 0, 0).baked, nullptr;
-  // SDL turns the box about the pivot; the turned art stays within the
-  // box's diagonal of the pivot, so a square of twice that holds it.
-  const int reach = static_cast<int>(std::ceil(std::hypot(static_cast<double>(w), static_cast<double>(h)))) + 2;
-  const int side = 2 * reach;
-  SurfacePtr canvas = argbSurface(side, side);
-  if (!canvas) return &add(k, nullptr, 0, 0).baked, nullptr;
-  SDL_FillRect(canvas.get(), nullptr, 0);
-  RendererPtr scratch(SDL_CreateSoftwareRenderer(canvas.get()));
-  TexturePtr tex(scratch ? SDL_CreateTextureFromSurface(scratch.get(), flat.get()) : nullptr);
-  if (!tex) return &add(k, nullptr, 0, 0).baked, nullptr;
-  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);  // smooth turns, as the sprites have
-  const int ox = reach - static_cast<int>(std::floor(pivot.x)), oy = reach - static_cast<int>(std::floor(pivot.y));
-  const SDL_FRect dst{static_cast<float>(ox) + frac.x, static_cast<float>(oy) + frac.y, frac.w, frac.h};
-  SDL_RenderCopyExF(scratch.get(), tex.get(), nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
-  SDL_RenderPresent(scratch.get());
-  tex.reset();
-  scratch.reset();
-  // Blended onto clear black the colours come out multiplied by their alpha:
-  // undo that, and keep only the rows and columns with something in them.
-  SDL_LockSurface(canvas.get());
-  int x0 = side, y0 = side, x1 = -1, y1 = -1;
-  for (int y = 0; y < side; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) + static_cast<size_t>(y) * canvas->pitch);
-    for (int x = 0; x < side; ++x) {
-      const Uint32 p = row[x];
-      const Uint32 a = p >> 24;
-      if (!a) continue;
-      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-      if (a == 255) continue;
-      auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-      row[x] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-    }
-  }
-  SDL_UnlockSurface(canvas.get());
-  if (x1 < 0) return &add(k, nullptr, 0, 0).baked, nullptr;  // nothing visible
-  SurfacePtr crop = argbSurface(x1 - x0 + 1, y1 - y0 + 1);
-  if (!crop) return &add(k, nullptr, 0, 0).baked, nullptr;
-  SDL_SetSurfaceBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
-  SDL_Rect from{x0, y0, crop->w, crop->h};
-  SDL_BlitSurface(canvas.get(), &from, crop.get(), nullptr);
-  Entry& e = add(k, std::move(crop), x0 - ox, y0 - oy);
+  SDL_Point corner{0, 0};
+  // SDL places the unturned art at the box's whole-pixel corner and turns it
+  // about the pivot as given: the turn is all that is left to do.
+  SurfacePtr turnedArt(flat ? turnImage(flat.get(), angle, pivot, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                        (flip & SDL_FLIP_VERTICAL) != 0, &corner)
+                            : nullptr);
+  Entry& e = add(k, std::move(turnedArt), corner.x, corner.y);
   return e.failed ? nullptr : &e.baked;
 }
 

@@ -36,7 +36,7 @@ class BakedSprites {
   // The same turned by `angle` degrees clockwise about `pivot` (pixels from the
   // box's corner) and flipped, as SDL_RenderCopyExF draws it.
   const BakedSprite* turned(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
-                            double angle, SDL_FPoint pivot, int flip, SDL_FRect frac);
+                            double angle, SDL_FPoint pivot, int flip);
   // Called once per drawn frame: lets go of the least recently used beyond the budget.
   void endFrame();
 

@@ -156,8 +156,7 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
         continue;
       }
       const BakedSprite* b = angle == 0 && flip == 0 ? baked_.stretched(name, t, iw, ih, rgb)
-                                                     : baked_.turned(name, t, iw, ih, rgb, angle, pivot, flip,
-                                                                     SDL_FRect{dst.x - fx, dst.y - fy, dst.w, dst.h});
+                                                     : baked_.turned(name, t, iw, ih, rgb, angle, pivot, flip);
       if (b) {
         drawBaked(r_, *b, angle == 0 && flip == 0 ? ix : static_cast<int>(fx), angle == 0 && flip == 0 ? iy : static_cast<int>(fy), alpha);
         continue;
