@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "app/game_app.h"
 #include "engine/game.h"
@@ -593,4 +594,39 @@ TEST_F(RenderFixture, BakedWorldSpritesMatchTheSpriteDrawnByTheRenderer) {
     }
   EXPECT_GT(lit, 4 * 3000);  // the sprites are there at all
   EXPECT_LE(worst, 4);
+}
+
+TEST_F(RenderFixture, AnOpaquePanelLeavesTheWorldRoundItAsItWas) {
+  // World sprites crossing each edge of a panel-sized fill, one of them turned.
+  struct Part {
+    Vec2 at;
+    float rotation;
+    unsigned rgb;
+  } parts[] = {{{0, 4.6f}, 20, 0xE5484D}, {{-3.9f, 0}, 0, 0x3CCB6C}, {{3.9f, -1}, -35, 0x3D8BFF}, {{-1, -4.1f}, 0, 0xFFC93C}};
+  int n = 0;
+  for (const Part& p : parts) {
+    GameObject& o = game.createObject("Part" + std::to_string(n++));
+    o.localPosition = p.at;
+    o.localRotation = p.rotation;
+    o.addSpriteRenderer().sprite = "White";
+    o.spriteRenderer->size = {1.7f, 1.7f};
+    o.spriteRenderer->color = Color::hex(p.rgb);
+  }
+  GameObject& panel = image("Panel", {30, 322, 1020, 1124}, "", Color::hex(0x2C3A63));
+  draw();  // on a fresh canvas, so a band left out shows
+  std::vector<SDL_Color> banded;
+  for (int y = 0; y < 1920; ++y)
+    for (int x = 0; x < 1080; ++x) banded.push_back(out->pixel(x, y));
+  // A hair short of opaque: the world is drawn whole under it.
+  panel.image->color.a = 0.995f;
+  draw();
+  int worst = 0, lit = 0;
+  for (int y = 0; y < 1920; ++y)
+    for (int x = 0; x < 1080; ++x) {
+      const SDL_Color a = banded[static_cast<size_t>(y) * 1080 + x], b = out->pixel(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      lit += !isBg(a) && !near(a, 0x2C3A63);
+    }
+  EXPECT_GT(lit, 4 * 10000);  // the sprites' parts outside the panel are there
+  EXPECT_LE(worst, 2);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "frontend/draw_image.h"
@@ -45,6 +46,34 @@ bool SceneRenderer::coversCanvas(const GameObject& o) {
   return t && !t->missing && t->tiles.allSolid();
 }
 
+namespace {
+
+// The largest plain opaque fill among the widgets drawn, in output pixels.
+// Scroll views clip their content, so nothing inside one counts.
+void largestFill(const GameObject& o, const View& view, Rect& best) {
+  if (!o.activeSelf()) return;
+  if (o.image && !o.button && o.image->sprite.empty() && toByte(o.image->color.a) == 255 &&
+      (o.image->fillMethod == engine::FillMethod::None || o.image->fillAmount >= 1)) {
+    const Rect px = snapToPixels(view.toPixels(o.canvasRect()));
+    if (px.w * px.h > best.w * best.h) best = px;
+  }
+  if (o.scrollView) return;
+  for (auto& c : o.children()) largestFill(*c, view, best);
+}
+
+}  // namespace
+
+Rect SceneRenderer::hiddenByWidgets(const std::vector<const GameObject*>& canvases, const View& view, Rect canvasPx) {
+  Rect best{0, 0, 0, 0};
+  for (const GameObject* c : canvases)
+    for (auto& k : c->children()) largestFill(*k, view, best);
+  // Within the canvas, and big enough to pay for drawing the world in bands.
+  const float x0 = std::max(best.x, canvasPx.x), y0 = std::max(best.y, canvasPx.y);
+  const float x1 = std::min(best.x + best.w, canvasPx.x + canvasPx.w), y1 = std::min(best.y + best.h, canvasPx.y + canvasPx.h);
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < canvasPx.w * canvasPx.h / 4) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void SceneRenderer::draw(const engine::Game& game, const View& view, double realSeconds) {
   SDL_RenderSetClipRect(r_, nullptr);
   const Rect canvasPx = snapToPixels(view.canvasPixels());
@@ -77,8 +106,24 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   if (!covered) {
     Color bg = cam ? cam->background : Color::hex(0x1B2440);
     bg.a = 1;
-    if (cam) drawWorld(game, view, canvasPx, bg);
-    else fillRect(r_, canvasPx, bg);
+    // A large opaque fill drawn later (an open panel's body) hides the world
+    // under it: the world is drawn only in the bands round it.
+    const Rect hidden = hiddenByWidgets(canvases, view, canvasPx);
+    const Rect bands[4] = {{canvasPx.x, canvasPx.y, canvasPx.w, hidden.y - canvasPx.y},
+                           {canvasPx.x, hidden.y + hidden.h, canvasPx.w, canvasPx.y + canvasPx.h - hidden.y - hidden.h},
+                           {canvasPx.x, hidden.y, hidden.x - canvasPx.x, hidden.h},
+                           {hidden.x + hidden.w, hidden.y, canvasPx.x + canvasPx.w - hidden.x - hidden.w, hidden.h}};
+    const bool split = hidden.w > 0 && hidden.h > 0;
+    for (const Rect& band : bands) {
+      std::optional<ClipScope> clip;
+      if (split) {
+        clip.emplace(r_, band);
+        if (clip->empty()) continue;
+      }
+      if (cam) drawWorld(game, view, canvasPx, bg);
+      else fillRect(r_, canvasPx, bg);
+      if (!split) break;
+    }
   }
   for (size_t c = firstCanvas; c < canvases.size(); ++c) {
     const GameObject& canvas = *canvases[c];

@@ -5,6 +5,8 @@
 // buttons' pressed look), scroll views clipping their content.
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/game.h"
 #include "frontend/baked_sprites.h"
 #include "frontend/sprite_cache.h"
@@ -31,6 +33,9 @@ class SceneRenderer {
   // The camera's background colour, then the world over it.
   void drawWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg);
   bool coversCanvas(const engine::GameObject& o);
+  // What an opaque widget fill hides of the canvas; empty when nothing large does.
+  static engine::Rect hiddenByWidgets(const std::vector<const engine::GameObject*>& canvases, const View& view,
+                                      engine::Rect canvasPx);
   void drawWidget(const engine::GameObject& o, const View& view, double realSeconds);
   void drawScrolledContent(const engine::GameObject& content, const engine::Rect& viewport, const View& view,
                            double realSeconds);
