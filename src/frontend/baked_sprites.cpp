@@ -88,7 +88,12 @@ const BakedSprite* BakedSprites::turned(const std::string& name, const SpriteTex
                 h, rgb.r, rgb.g, rgb.b, angle, pivot.x, pivot.y, flip);
   const std::string k = name + key;
   if (Entry* e = find(k)) return e->failed ? nullptr : &e->baked;
-  SurfacePtr flat(stretchedSurface(s, w, h, rgb));
+  // A part that turns every frame keeps its size and tint: stretch it once.
+  char flatKey[64];
+  std::snprintf(flatKey, sizeof flatKey, "|%dx%d|%dx%d|%02x%02x%02x", s.texWidth, s.texHeight, w, h, rgb.r, rgb.g,
+                rgb.b);
+  SurfacePtr& flat = flats_[name + flatKey];
+  if (!flat) flat.reset(stretchedSurface(s, w, h, rgb));
   SDL_Point corner{0, 0};
   // SDL places the unturned art at the box's whole-pixel corner and turns it
   // about the pivot as given: the turn is all that is left to do.
@@ -101,6 +106,7 @@ const BakedSprite* BakedSprites::turned(const std::string& name, const SpriteTex
 
 void BakedSprites::endFrame() {
   ++frame_;
+  if (flats_.size() > 64) flats_.clear();
   if (pixels_ <= budget_) return;
   // Oldest first, never what this frame drew.
   std::vector<std::pair<uint64_t, const std::string*>> order;

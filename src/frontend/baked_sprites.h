@@ -61,6 +61,7 @@ class BakedSprites {
   uint64_t frame_ = 0;
   int bakes_ = 0;
   std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, SurfacePtr> flats_;  // stretched, tinted art of turned parts
 };
 
 // Drawing a baked sprite whose whole-pixel box starts at (x, y).
