@@ -13,6 +13,7 @@
 #include "core/data_ctrl.h"
 #include "dumbbells/dumbbell_panel.h"
 #include "frontend/screenshot.h"
+#include "list_scroll_sweep.h"
 #include "presentation/panel_on_off_manager.h"
 
 namespace {
@@ -88,25 +89,7 @@ void BM_GymDumbbellPanelScrolling(benchmark::State& state) {
     state.SkipWithError(canvas.error().c_str());
     return;
   }
-  engine::GameObject& view = *DumbbellPanel::instance->ScrollView;
-  engine::ScrollView& sv = *view.scrollView;
-  const float maxScroll = sv.maxScroll(view.size.y);
-  // Every row's art and text rasterised once, as a player scrolling the list does.
-  for (float y = 0; y <= maxScroll; y += 400) {
-    sv.scrollY = y;
-    canvas.draw(g->game());
-  }
-  float y = 0, step = 37;
-  for (auto _ : state) {
-    y += step;
-    if (y > maxScroll || y < 0) {
-      step = -step;
-      y += 2 * step;
-    }
-    sv.scrollY = y;
-    g->stepFrame();
-    canvas.draw(g->game());
-  }
+  sweepScrollList(state, canvas, g->game(), *DumbbellPanel::instance->ScrollView, [&] { g->stepFrame(); });
 }
 BENCHMARK(BM_GymDumbbellPanelScrolling)->Unit(benchmark::kMillisecond);
 

@@ -28,6 +28,7 @@
 #endif
 #if __has_include(<SDL.h>)
 #include "frontend/screenshot.h"
+#include "list_scroll_sweep.h"
 #define BENCH_PANELS_HAVE_RENDERER 1
 #endif
 
@@ -117,24 +118,7 @@ void BM_DumbbellListScrollingDrawnFrame(benchmark::State& state) {
     state.SkipWithError(canvas.error().c_str());
     return;
   }
-  engine::ScrollView& sv = *DumbbellPanel::instance->ScrollView->scrollView;
-  const float maxScroll = sv.maxScroll(DumbbellPanel::instance->ScrollView->size.y);
-  // Rasterise every row's art and text once, as a player scrolling the list does.
-  for (float y = 0; y <= maxScroll; y += 400) {
-    sv.scrollY = y;
-    canvas.draw(app->game());
-  }
-  float y = 0, step = 37;
-  for (auto _ : state) {
-    y += step;
-    if (y > maxScroll || y < 0) {
-      step = -step;
-      y += 2 * step;
-    }
-    sv.scrollY = y;
-    app->game().step();
-    canvas.draw(app->game());
-  }
+  sweepScrollList(state, canvas, app->game(), *DumbbellPanel::instance->ScrollView, [&] { app->game().step(); });
 }
 BENCHMARK(BM_DumbbellListScrollingDrawnFrame)->Unit(benchmark::kMillisecond);
 

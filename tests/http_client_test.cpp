@@ -48,17 +48,7 @@ std::optional<HttpResult> fetch(HttpClient& client, const std::string& url,
   return got;
 }
 
-std::uint16_t closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);  // nobody listens there now
-  return ntohs(addr.sin_port);
-}
+std::uint16_t closedPort() { return testsupport::freeLoopbackPort(SOCK_STREAM); }
 
 TEST(HttpClient, AnswerArrivesOnlyInsidePollOnTheCallingThread) {
   LoopbackHttpServer server;

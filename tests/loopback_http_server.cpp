@@ -256,4 +256,16 @@ int runProgram(const std::vector<std::string>& argv, const std::string& logPath)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::uint16_t freeLoopbackPort(int socketType) {
+  int fd = ::socket(AF_INET, socketType, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
 }  // namespace testsupport

@@ -80,6 +80,10 @@ class ChildProcess {
 // Full path of a program found in PATH or the sbin folders, empty if none.
 std::string findProgram(const std::string& name);
 
+// A port of 127.0.0.1 that was free a moment ago (SOCK_STREAM or SOCK_DGRAM):
+// bound, read and closed again, so nobody listens there now.
+std::uint16_t freeLoopbackPort(int socketType);
+
 // Runs a program to its end (argv, no shell); its exit code, or -1.
 int runProgram(const std::vector<std::string>& argv, const std::string& logPath = "/dev/null");
 

@@ -31,17 +31,7 @@ using platform::SntpOptions;
 
 using Packet = std::vector<std::uint8_t>;
 
-std::uint16_t freeUdpPort() {
-  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
+std::uint16_t freeUdpPort() { return testsupport::freeLoopbackPort(SOCK_DGRAM); }
 
 // Polls like the game's frame loop until the answer comes.
 std::optional<NetTimeResult> askTime(NetTimeClient& client, std::chrono::milliseconds limit = 8000ms) {

@@ -113,13 +113,7 @@ DumbbellPanel& addDumbbellPanel(engine::Game& game, PanelOnOffManager& pm) {
     // Over a dumbbell not won yet; it takes the tap so the equip button under it never fires.
     GameObject& lock = widget(row, indexed("LockFrame", i), 0, 0, kListW, kRowH);
     lockCover(lock);
-    GameObject& lockIcon = widget(lock, indexed("LockIcon", i), 36, (kRowH - 96) / 2, 96, 96);
-    image(lockIcon, "LockIcon").preserveAspect = true;
-    GameObject& lockCaption = widget(lock, indexed("LockText", i), 156, 10, kListW - 190, kRowH - 20);
-    engine::Text& lt = label(lockCaption, 38, kText, true, engine::HAlign::Left);
-    lt.wrap = true;
-    lt.outline = 4;
-    dp.LockText.push_back(&lt);
+    dp.LockText.push_back(&lockCaption(lock, indexed("LockIcon", i), indexed("LockText", i), 36, 156, 34, 38));
     dp.LockFrame.push_back(&lock);
   }
   return dp;

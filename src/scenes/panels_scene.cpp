@@ -123,6 +123,18 @@ void flatFrame(GameObject& o, const FrameArt& art, bool takesTaps) {
   image(widget(o, o.name + ".EdgeR", w - art.edgeWidth, kFrameInset, art.edgeWidth, middle), "", art.edge);
 }
 
+engine::Text& lockCaption(GameObject& cover, const std::string& iconName, const std::string& captionName, float iconX,
+                          float captionX, float rightPad, float fontSize) {
+  const float w = cover.size.x, h = cover.size.y;
+  GameObject& icon = widget(cover, iconName, iconX, (h - 96) / 2, 96, 96);
+  image(icon, "LockIcon").preserveAspect = true;
+  GameObject& caption = widget(cover, captionName, captionX, 10, w - captionX - rightPad, h - 20);
+  engine::Text& t = label(caption, fontSize, kText, true, engine::HAlign::Left);
+  t.wrap = true;
+  t.outline = 4;
+  return t;
+}
+
 void lockCover(GameObject& o) {
   // Two layers of the dark art, so the row under it only shows faintly.
   engine::Image& self = image(o, "", Color::clear());

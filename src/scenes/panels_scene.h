@@ -49,6 +49,10 @@ void flatFrame(engine::GameObject& o, const FrameArt& art, bool takesTaps = fals
 // A lock cover over a row: dark enough to read a caption on, and it takes the
 // taps meant for what is under it.
 void lockCover(engine::GameObject& o);
+// The lock icon and the wrapped caption on such a cover: the icon 96 px square
+// at `iconX`, the caption from `captionX` to `rightPad` short of the cover's edge.
+engine::Text& lockCaption(engine::GameObject& cover, const std::string& iconName, const std::string& captionName,
+                          float iconX, float captionX, float rightPad, float fontSize);
 // Keeps a one-line label inside its widget's width: its font shrinks (never
 // below `minSize`) when its text would run longer, and grows back after.
 void fitWidth(engine::GameObject& label, float minSize);

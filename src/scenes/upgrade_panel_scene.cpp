@@ -70,13 +70,7 @@ UpgradeManager& addUpgradePanel(engine::Game& game, PanelOnOffManager& pm) {
     const int slot = 5 + k;
     GameObject& cover = widget(p, indexed("LcokImage", k), kRowX, kRowTop + kRowPitch * slot, kRowW, kRowH);
     lockCover(cover);
-    GameObject& lock = widget(cover, indexed("LockIcon", k), 40, (kRowH - 96) / 2, 96, 96);
-    image(lock, "LockIcon").preserveAspect = true;
-    GameObject& caption = widget(cover, indexed("LockFrameText", k), 160, 10, kRowW - 200, kRowH - 20);
-    engine::Text& t = label(caption, 40, kText, true, engine::HAlign::Left);
-    t.wrap = true;
-    t.outline = 4;
-    um.LockFrameText.push_back(&t);
+    um.LockFrameText.push_back(&lockCaption(cover, indexed("LockIcon", k), indexed("LockFrameText", k), 40, 160, 40, 40));
     um.LcokImage.push_back(&cover);
   }
 
