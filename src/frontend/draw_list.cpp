@@ -1,0 +1,370 @@
+#include "frontend/draw_list.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace frontend {
+
+namespace {
+
+thread_local DrawList* gRecording = nullptr;
+std::atomic<uintptr_t> gSerials{0};
+
+uintptr_t serialOf(SDL_Texture* t) {
+  if (!t) return 0;
+  void* u = SDL_GetTextureUserData(t);
+  if (!u) {
+    u = reinterpret_cast<void*>(++gSerials);
+    SDL_SetTextureUserData(t, u);
+  }
+  return reinterpret_cast<uintptr_t>(u);
+}
+
+inline uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdULL;
+}
+inline uint64_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+inline uint64_t bits(double d) { return std::bit_cast<uint64_t>(d); }
+inline uint64_t rectBits(const SDL_Rect& r) {
+  return (static_cast<uint64_t>(static_cast<uint16_t>(r.x)) << 48) | (static_cast<uint64_t>(static_cast<uint16_t>(r.y)) << 32) |
+         (static_cast<uint64_t>(static_cast<uint16_t>(r.w)) << 16) | static_cast<uint16_t>(r.h);
+}
+
+bool intersects(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h && a.w > 0 && a.h > 0 && b.w > 0 &&
+         b.h > 0;
+}
+bool contains(const SDL_Rect& outer, const SDL_Rect& in) {
+  return in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w && in.y + in.h <= outer.y + outer.h;
+}
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  return {x0, y0, std::max(0, std::min(a.x + a.w, b.x + b.w) - x0), std::max(0, std::min(a.y + a.h, b.y + b.h) - y0)};
+}
+long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+
+// Adds `r` to disjoint rectangles, merging it with any it touches or nearly
+// touches (a few large rectangles cost less to draw than many small ones).
+void addDamage(std::vector<SDL_Rect>& list, SDL_Rect r) {
+  constexpr int kNear = 16;
+  for (size_t i = 0; i < list.size();) {
+    const SDL_Rect& e = list[i];
+    const SDL_Rect wide{e.x - kNear, e.y - kNear, e.w + 2 * kNear, e.h + 2 * kNear};
+    if (intersects(wide, r)) {
+      r = unite(r, e);
+      list.erase(list.begin() + static_cast<long>(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  list.push_back(r);
+}
+
+}  // namespace
+
+void textureChanged(SDL_Texture* t) {
+  if (t) SDL_SetTextureUserData(t, reinterpret_cast<void*>(++gSerials));
+}
+
+DrawList* DrawList::recording(SDL_Renderer* r) { return gRecording && gRecording->renderer_ == r ? gRecording : nullptr; }
+
+void DrawList::begin(SDL_Renderer* r) {
+  clear();
+  renderer_ = r;
+  gRecording = this;
+}
+
+void DrawList::end() {
+  if (gRecording == this) gRecording = nullptr;
+}
+
+void DrawList::clear() {
+  ops_.clear();
+  vertices_.clear();
+  indices_.clear();
+}
+
+DrawList::Op& DrawList::add(Kind kind, SDL_Texture* t) {
+  Op& op = ops_.emplace_back();
+  op.kind = kind;
+  op.tex = t;
+  if (t) {
+    op.serial = serialOf(t);
+    SDL_GetTextureColorMod(t, &op.r, &op.g, &op.b);
+    SDL_GetTextureAlphaMod(t, &op.a);
+    SDL_GetTextureBlendMode(t, &op.blend);
+  } else {
+    SDL_GetRenderDrawColor(renderer_, &op.r, &op.g, &op.b, &op.a);
+    SDL_GetRenderDrawBlendMode(renderer_, &op.blend);
+  }
+  op.clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  if (op.clipped) SDL_RenderGetClipRect(renderer_, &op.clip);
+  return op;
+}
+
+// The pixels a call can touch: its reach rounded outwards, within its clip.
+void DrawList::finish(Op& op, SDL_FRect reach) {
+  const int x0 = static_cast<int>(std::floor(reach.x)) - 1, y0 = static_cast<int>(std::floor(reach.y)) - 1;
+  const int x1 = static_cast<int>(std::ceil(reach.x + reach.w)) + 1, y1 = static_cast<int>(std::ceil(reach.y + reach.h)) + 1;
+  op.bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (op.clipped) op.bounds = meet(op.bounds, op.clip);
+  uint64_t h = mix(op.kind, reinterpret_cast<uintptr_t>(op.tex));
+  h = mix(h, op.serial);
+  h = mix(h, (static_cast<uint64_t>(op.r) << 24) | (op.g << 16) | (op.b << 8) | op.a);
+  h = mix(h, static_cast<uint64_t>(op.blend) | (static_cast<uint64_t>(op.flip) << 32) | (op.hasSrc ? 1ULL << 40 : 0));
+  h = mix(h, op.hasSrc ? rectBits(op.src) : 0);
+  h = mix(h, op.clipped ? rectBits(op.clip) | 1 : 0);
+  h = mix(h, bits(op.dst.x) | (bits(op.dst.y) << 32));
+  h = mix(h, bits(op.dst.w) | (bits(op.dst.h) << 32));
+  h = mix(h, bits(op.angle));
+  h = mix(h, bits(op.centre.x) | (bits(op.centre.y) << 32));
+  for (uint32_t i = 0; i < op.vertexCount; ++i) {
+    const SDL_Vertex& v = vertices_[op.firstVertex + i];
+    h = mix(h, bits(v.position.x) | (bits(v.position.y) << 32));
+    h = mix(h, bits(v.tex_coord.x) | (bits(v.tex_coord.y) << 32));
+    uint32_t c;
+    std::memcpy(&c, &v.color, sizeof c);
+    h = mix(h, c);
+  }
+  for (uint32_t i = 0; i < op.indexCount; ++i) h = mix(h, static_cast<uint32_t>(indices_[op.firstIndex + i]));
+  op.hash = h;
+}
+
+namespace gfx {
+
+void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
+  if (!dst) {
+    SDL_RenderCopy(r, t, src, dst);
+    return;
+  }
+  const SDL_FRect f{static_cast<float>(dst->x), static_cast<float>(dst->y), static_cast<float>(dst->w),
+                    static_cast<float>(dst->h)};
+  copyF(r, t, src, &f);
+}
+
+void copyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
+  DrawList* list = DrawList::recording(r);
+  if (!list || !dst || !t) {
+    SDL_RenderCopyF(r, t, src, dst);
+    return;
+  }
+  DrawList::Op& op = list->add(DrawList::Copy, t);
+  op.hasSrc = src != nullptr;
+  int sw = 0, sh = 0;
+  if (src) {
+    op.src = *src;
+    sw = src->w, sh = src->h;
+  } else {
+    SDL_QueryTexture(t, nullptr, nullptr, &sw, &sh);
+  }
+  op.dst = *dst;
+  // The software renderer truncates the box; at the art's own size a copy is
+  // a plain blit, which a clip cuts without moving a pixel.
+  op.exact = static_cast<int>(dst->w) == sw && static_cast<int>(dst->h) == sh;
+  list->finish(op, *dst);
+}
+
+void copyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+             const SDL_FPoint* centre, SDL_RendererFlip flip) {
+  DrawList* list = DrawList::recording(r);
+  if (!list || !dst || !t) {
+    SDL_RenderCopyExF(r, t, src, dst, angle, centre, flip);
+    return;
+  }
+  DrawList::Op& op = list->add(DrawList::CopyEx, t);
+  op.hasSrc = src != nullptr;
+  if (src) op.src = *src;
+  op.dst = *dst;
+  op.angle = angle;
+  op.centre = centre ? *centre : SDL_FPoint{dst->w / 2, dst->h / 2};
+  op.flip = flip;
+  op.exact = false;
+  // The turned box's corners about the centre.
+  const double rad = angle * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
+  const double cx = dst->x + op.centre.x, cy = dst->y + op.centre.y;
+  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+  for (double px : {static_cast<double>(dst->x), static_cast<double>(dst->x + dst->w)})
+    for (double py : {static_cast<double>(dst->y), static_cast<double>(dst->y + dst->h)}) {
+      const double tx = cx + (px - cx) * cs - (py - cy) * sn, ty = cy + (px - cx) * sn + (py - cy) * cs;
+      x0 = std::min(x0, tx), y0 = std::min(y0, ty), x1 = std::max(x1, tx), y1 = std::max(y1, ty);
+    }
+  list->finish(op, SDL_FRect{static_cast<float>(x0) - 1, static_cast<float>(y0) - 1, static_cast<float>(x1 - x0) + 2,
+                             static_cast<float>(y1 - y0) + 2});
+}
+
+void fillRectF(SDL_Renderer* r, const SDL_FRect* rect) {
+  DrawList* list = DrawList::recording(r);
+  if (!list || !rect) {
+    SDL_RenderFillRectF(r, rect);
+    return;
+  }
+  DrawList::Op& op = list->add(DrawList::Fill, nullptr);
+  op.dst = *rect;
+  list->finish(op, *rect);
+}
+
+void geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int count, const int* indices,
+              int indexCount) {
+  DrawList* list = DrawList::recording(r);
+  if (!list || count <= 0) {
+    SDL_RenderGeometry(r, t, vertices, count, indices, indexCount);
+    return;
+  }
+  DrawList::Op& op = list->add(DrawList::Geometry, t);
+  op.exact = false;
+  op.firstVertex = static_cast<uint32_t>(list->vertices_.size());
+  op.vertexCount = static_cast<uint32_t>(count);
+  list->vertices_.insert(list->vertices_.end(), vertices, vertices + count);
+  op.firstIndex = static_cast<uint32_t>(list->indices_.size());
+  op.indexCount = indices ? static_cast<uint32_t>(indexCount) : 0;
+  if (indices) list->indices_.insert(list->indices_.end(), indices, indices + indexCount);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < count; ++i) {
+    x0 = std::min(x0, vertices[i].position.x), x1 = std::max(x1, vertices[i].position.x);
+    y0 = std::min(y0, vertices[i].position.y), y1 = std::max(y1, vertices[i].position.y);
+  }
+  list->finish(op, SDL_FRect{x0, y0, x1 - x0, y1 - y0});
+}
+
+}  // namespace gfx
+
+bool DrawList::same(const Op& a, const DrawList& other, const Op& b) const {
+  if (a.hash != b.hash || a.kind != b.kind || a.tex != b.tex || a.serial != b.serial || a.r != b.r || a.g != b.g ||
+      a.b != b.b || a.a != b.a || a.blend != b.blend || a.flip != b.flip || a.hasSrc != b.hasSrc ||
+      a.clipped != b.clipped || a.angle != b.angle || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
+    return false;
+  auto eq = [](const SDL_Rect& x, const SDL_Rect& y) { return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h; };
+  if ((a.hasSrc && !eq(a.src, b.src)) || (a.clipped && !eq(a.clip, b.clip))) return false;
+  if (std::memcmp(&a.dst, &b.dst, sizeof a.dst) != 0 || std::memcmp(&a.centre, &b.centre, sizeof a.centre) != 0)
+    return false;
+  if (a.vertexCount &&
+      std::memcmp(&vertices_[a.firstVertex], &other.vertices_[b.firstVertex], a.vertexCount * sizeof(SDL_Vertex)) != 0)
+    return false;
+  return a.indexCount == 0 ||
+         std::memcmp(&indices_[a.firstIndex], &other.indices_[b.firstIndex], a.indexCount * sizeof(int)) == 0;
+}
+
+bool DrawList::damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const {
+  struct Slot {
+    std::vector<uint32_t> at;
+    size_t next = 0;
+  };
+  std::unordered_map<uint64_t, Slot> old;
+  old.reserve(previous.ops_.size());
+  for (uint32_t i = 0; i < previous.ops_.size(); ++i) old[previous.ops_[i].hash].at.push_back(i);
+  std::vector<char> kept(previous.ops_.size(), 0);
+  long last = -1;
+  auto hurt = [&](const SDL_Rect& b) {
+    const SDL_Rect r = meet(b, output);
+    if (r.w > 0 && r.h > 0) addDamage(out, r);
+  };
+  for (const Op& op : ops_) {
+    bool matched = false;
+    auto it = old.find(op.hash);
+    if (it != old.end()) {
+      Slot& s = it->second;
+      while (s.next < s.at.size() && !matched) {
+        const uint32_t i = s.at[s.next++];
+        if (!same(op, previous, previous.ops_[i])) continue;
+        matched = true;
+        kept[i] = 1;
+        // Calls kept from the last frame in another order may overlap the other way round.
+        if (static_cast<long>(i) < last) return false;
+        last = i;
+      }
+    }
+    if (!matched) hurt(op.bounds);
+  }
+  for (size_t i = 0; i < previous.ops_.size(); ++i)
+    if (!kept[i]) hurt(previous.ops_[i].bounds);
+  // A stretched or turned copy cut by a clip may sample its art a pixel off:
+  // such calls are drawn whole, in one rectangle.
+  for (int round = 0;; ++round) {
+    bool grew = false;
+    for (const Op& op : ops_) {
+      if (op.exact) continue;
+      const SDL_Rect b = meet(op.bounds, output);
+      bool touches = false, inside = false;
+      for (const SDL_Rect& d : out) {
+        touches = touches || intersects(d, b);
+        inside = inside || contains(d, b);
+      }
+      if (touches && !inside) {
+        addDamage(out, b);
+        grew = true;
+      }
+    }
+    if (!grew) break;
+    if (round == 8) return false;
+  }
+  long total = 0;
+  for (const SDL_Rect& d : out) total += area(d);
+  return total * 10 < area(output) * 7;  // most of the screen: one plain pass is cheaper
+}
+
+void DrawList::runOp(const Op& op, const SDL_Rect* within) const {
+  SDL_Rect clip{};
+  const bool clipped = op.clipped || within;
+  if (op.clipped) clip = op.clip;
+  if (within) clip = op.clipped ? meet(op.clip, *within) : *within;
+  if (clipped && (clip.w <= 0 || clip.h <= 0)) return;
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  if (op.tex) {
+    SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
+    SDL_SetTextureAlphaMod(op.tex, op.a);
+    SDL_SetTextureBlendMode(op.tex, op.blend);
+  }
+  const SDL_Rect* src = op.hasSrc ? &op.src : nullptr;
+  switch (op.kind) {
+    case Copy: SDL_RenderCopyF(renderer_, op.tex, src, &op.dst); break;
+    case CopyEx:
+      SDL_RenderCopyExF(renderer_, op.tex, src, &op.dst, op.angle, &op.centre, static_cast<SDL_RendererFlip>(op.flip));
+      break;
+    case Fill:
+      SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+      SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);
+      SDL_RenderFillRectF(renderer_, &op.dst);
+      break;
+    case Geometry:
+      if (!op.tex) SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+      SDL_RenderGeometry(renderer_, op.tex, &vertices_[op.firstVertex], static_cast<int>(op.vertexCount),
+                         op.indexCount ? &indices_[op.firstIndex] : nullptr, static_cast<int>(op.indexCount));
+      break;
+  }
+}
+
+DamageStats DrawList::run(const DrawList* previous, SDL_Rect output) {
+  DamageStats st;
+  std::vector<SDL_Rect> rects;
+  st.full = !previous || previous->renderer_ != renderer_ || previous->empty() || !damage(*previous, output, rects);
+  if (st.full) {
+    for (const Op& op : ops_) runOp(op, nullptr);
+    st.calls = static_cast<int>(ops_.size());
+    st.rects = 1;
+    st.pixels = area(output);
+  } else {
+    for (const SDL_Rect& d : rects) {
+      st.pixels += area(d);
+      for (const Op& op : ops_)
+        if (intersects(op.bounds, d)) {
+          runOp(op, &d);
+          ++st.calls;
+        }
+    }
+    st.rects = static_cast<int>(rects.size());
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return st;
+}
+
+}  // namespace frontend

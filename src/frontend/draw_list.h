@@ -1,0 +1,120 @@
+#pragma once
+// A frame's drawing calls, recorded instead of run, so that on a target that
+// keeps its pixels (the software renderer's window surface, an off-screen
+// image) only what differs from the previous frame is drawn again: the calls
+// of both frames are matched, the pixels of the unmatched ones make up the
+// damage, and every call reaching into the damage is run clipped to it.
+// A tap that moves one arm redraws the arm, not the gym behind it.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace frontend {
+
+// The drawing calls of the front end. While a DrawList records on `r` they are
+// kept (with the texture's colour, alpha and blend mode, the draw colour and
+// the clip as they are now); otherwise they go straight to SDL.
+namespace gfx {
+void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst);
+void copyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst);
+void copyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+             const SDL_FPoint* centre, SDL_RendererFlip flip);
+void fillRectF(SDL_Renderer* r, const SDL_FRect* rect);
+void geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int count, const int* indices,
+              int indexCount);
+}  // namespace gfx
+
+// Textures are told apart by a serial kept in their user data, so a new texture
+// at a freed one's address never passes for it. A texture whose pixels are
+// rewritten in place must be given a new serial.
+void textureChanged(SDL_Texture* t);
+
+struct DamageStats {
+  bool full = false;      // everything was drawn
+  int rects = 0;          // damaged rectangles drawn
+  long pixels = 0;        // their area
+  int calls = 0;          // calls run
+};
+
+class DrawList {
+ public:
+  // Calls on `r` are recorded from now until end().
+  void begin(SDL_Renderer* r);
+  void end();
+  void clear();
+  bool empty() const { return ops_.empty(); }
+  size_t size() const { return ops_.size(); }
+
+  // Runs this frame on its renderer. With `previous` (the frame last run on the
+  // same target, its pixels still there) only the damage is drawn; without, all.
+  DamageStats run(const DrawList* previous, SDL_Rect output);
+
+ private:
+  enum Kind : uint8_t { Copy, CopyEx, Fill, Geometry };
+  struct Op {
+    Kind kind = Copy;
+    bool hasSrc = false, clipped = false;
+    bool exact = true;  // clipping it changes none of the pixels it draws
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    int flip = 0;
+    SDL_Texture* tex = nullptr;
+    uintptr_t serial = 0;
+    SDL_Rect src{}, clip{}, bounds{};
+    SDL_FRect dst{};
+    SDL_FPoint centre{};
+    double angle = 0;
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    uint64_t hash = 0;
+  };
+  static DrawList* recording(SDL_Renderer* r);
+  Op& add(Kind kind, SDL_Texture* t);
+  void finish(Op& op, SDL_FRect reach);
+  bool same(const Op& a, const DrawList& other, const Op& b) const;
+  void runOp(const Op& op, const SDL_Rect* within) const;
+  // The damage against `previous`, as disjoint rectangles; false: draw all.
+  bool damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const;
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<Op> ops_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+
+  friend void gfx::copy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
+  friend void gfx::copyF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*);
+  friend void gfx::copyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double, const SDL_FPoint*,
+                           SDL_RendererFlip);
+  friend void gfx::fillRectF(SDL_Renderer*, const SDL_FRect*);
+  friend void gfx::geometry(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+};
+
+// Frames drawn one after another on a target that keeps its pixels between
+// them: each frame's calls are recorded, then only its damage is drawn.
+class IncrementalFrames {
+ public:
+  template <class DrawAll>
+  DamageStats draw(SDL_Renderer* r, DrawAll&& drawAll) {
+    DrawList& now = lists_[current_];
+    now.begin(r);
+    drawAll();
+    now.end();
+    SDL_Rect output{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(r, &output.w, &output.h);
+    last_ = now.run(valid_ ? &lists_[1 - current_] : nullptr, output);
+    valid_ = true;
+    current_ = 1 - current_;
+    return last_;
+  }
+  // The target's pixels are gone (a new window surface): the next frame draws all.
+  void invalidate() { valid_ = false; }
+  const DamageStats& last() const { return last_; }
+
+ private:
+  DrawList lists_[2];
+  int current_ = 0;
+  bool valid_ = false;
+  DamageStats last_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,218 @@
+// Frames drawn incrementally (only their damage) against the same frames drawn
+// whole on a second image: every pixel must agree, whatever changed between
+// frames: a moved, recoloured, added, removed or reordered call, a stretched
+// or turned copy half inside the damage, a texture rewritten in place.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "frontend/draw_list.h"
+#include "frontend/sdl_handles.h"
+
+using frontend::DamageStats;
+using frontend::IncrementalFrames;
+namespace gfx = frontend::gfx;
+
+namespace {
+
+constexpr int kW = 320, kH = 480;
+
+struct Target {
+  frontend::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888)};
+  frontend::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+};
+
+// A texture with a soft-edged disc and a stripe, so stretching and turning show.
+SDL_Texture* artFor(SDL_Renderer* r, int size, Uint32 seed) {
+  frontend::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float dx = x - size / 2.0f, dy = y - size / 2.0f, d = std::sqrt(dx * dx + dy * dy) / (size / 2.0f);
+      const Uint32 a = d >= 1 ? 0 : d > 0.8f ? static_cast<Uint32>((1 - d) * 5 * 255) : 255;
+      const Uint32 rgb = (x / 3 + y + seed) % 7 < 2 ? 0x202020 : (0x40A0F0 ^ (seed * 0x10305));
+      px[y * (s->pitch / 4) + x] = (a << 24) | (rgb & 0xFFFFFF);
+    }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s.get());
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+// One thing drawn: what kind of call, where, in what colour.
+struct Thing {
+  int kind;  // 0 copy at own size, 1 stretched copy, 2 turned copy, 3 fill, 4 triangle fan
+  float x, y, w, h, angle;
+  Uint8 r, g, b, a;
+  int art;
+  bool clipped;
+};
+
+struct Scene {
+  std::vector<Thing> things;
+  void draw(SDL_Renderer* r, const std::vector<SDL_Texture*>& art) const {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 27, 36, 64, 255);
+    const SDL_FRect all{0, 0, kW, kH};
+    gfx::fillRectF(r, &all);
+    for (const Thing& t : things) {
+      const SDL_Rect clip{40, 60, 200, 300};
+      SDL_RenderSetClipRect(r, t.clipped ? &clip : nullptr);
+      SDL_Texture* tex = art[t.art];
+      const SDL_FRect dst{t.x, t.y, t.w, t.h};
+      if (t.kind <= 2) {
+        SDL_SetTextureColorMod(tex, t.r, t.g, t.b);
+        SDL_SetTextureAlphaMod(tex, t.a);
+      }
+      if (t.kind == 0) {
+        int w, h;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        const SDL_Rect at{static_cast<int>(t.x), static_cast<int>(t.y), w, h};
+        gfx::copy(r, tex, nullptr, &at);
+      } else if (t.kind == 1) {
+        gfx::copyF(r, tex, nullptr, &dst);
+      } else if (t.kind == 2) {
+        const SDL_FPoint c{t.w / 2, t.h / 3};
+        gfx::copyExF(r, tex, nullptr, &dst, t.angle, &c, SDL_FLIP_HORIZONTAL);
+      } else if (t.kind == 3) {
+        SDL_SetRenderDrawBlendMode(r, t.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, t.r, t.g, t.b, t.a);
+        gfx::fillRectF(r, &dst);
+      } else {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        const SDL_Color c{t.r, t.g, t.b, t.a};
+        std::vector<SDL_Vertex> v = {{{t.x + t.w / 2, t.y + t.h / 2}, c, {0.5f, 0.5f}}};
+        for (int i = 0; i <= 5; ++i) {
+          const float a = i * 0.9f + t.angle * 0.01f;
+          v.push_back({{t.x + t.w / 2 + std::sin(a) * t.w / 2, t.y + t.h / 2 - std::cos(a) * t.h / 2}, c,
+                       {0.5f + std::sin(a) / 2, 0.5f - std::cos(a) / 2}});
+        }
+        std::vector<int> idx;
+        for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+        gfx::geometry(r, t.art % 2 ? tex : nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                      static_cast<int>(idx.size()));
+      }
+    }
+  }
+};
+
+int worstDifference(SDL_Surface* a, SDL_Surface* b) {
+  int worst = 0;
+  for (int y = 0; y < kH; ++y) {
+    const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+    const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+    for (int x = 0; x < kW; ++x)
+      for (int s = 0; s < 24; s += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((ra[x] >> s) & 255) - static_cast<int>((rb[x] >> s) & 255)));
+  }
+  return worst;
+}
+
+struct DrawListTest : ::testing::Test {
+  Target incremental, whole;
+  std::vector<SDL_Texture*> artA, artB;  // the same art on each renderer
+  IncrementalFrames frames;
+
+  void SetUp() override {
+    ASSERT_TRUE(incremental.renderer && whole.renderer);
+    for (int i = 0; i < 3; ++i) {
+      artA.push_back(artFor(incremental.renderer.get(), 24 + 16 * i, i));
+      artB.push_back(artFor(whole.renderer.get(), 24 + 16 * i, i));
+    }
+  }
+  void TearDown() override {
+    for (auto* t : artA) SDL_DestroyTexture(t);
+    for (auto* t : artB) SDL_DestroyTexture(t);
+  }
+  // Draws `s` both ways and returns what the incremental pass did.
+  DamageStats both(const Scene& s) {
+    const DamageStats st = frames.draw(incremental.renderer.get(), [&] { s.draw(incremental.renderer.get(), artA); });
+    s.draw(whole.renderer.get(), artB);
+    SDL_RenderPresent(incremental.renderer.get());
+    SDL_RenderPresent(whole.renderer.get());
+    return st;
+  }
+};
+
+}  // namespace
+
+TEST_F(DrawListTest, OnlyTheDamageIsRedrawnAndEveryPixelAgreesWithAWholeFrame) {
+  std::mt19937 rng(11);
+  auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  auto randomThing = [&] {
+    Thing t{pick(5), uni(-20, kW - 20), uni(-20, kH - 20), uni(10, 90), uni(10, 90), uni(-180, 180),
+            static_cast<Uint8>(pick(256)), static_cast<Uint8>(pick(256)), static_cast<Uint8>(pick(256)),
+            static_cast<Uint8>(pick(3) == 0 ? 255 : 60 + pick(190)), pick(3), pick(4) == 0};
+    return t;
+  };
+  Scene s;
+  for (int i = 0; i < 40; ++i) s.things.push_back(randomThing());
+  DamageStats first = both(s);
+  EXPECT_TRUE(first.full);
+  EXPECT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0);
+
+  int partial = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    const int change = pick(7);
+    Thing& t = s.things[pick(static_cast<int>(s.things.size()))];
+    switch (change) {
+      case 0: t.x += uni(-6, 6), t.y += uni(-6, 6); break;
+      case 1: t.angle += uni(-10, 10); break;
+      case 2: t.r = static_cast<Uint8>(pick(256)), t.a = static_cast<Uint8>(40 + pick(216)); break;
+      case 3: s.things.insert(s.things.begin() + pick(static_cast<int>(s.things.size())), randomThing()); break;
+      case 4:
+        if (s.things.size() > 10) s.things.erase(s.things.begin() + pick(static_cast<int>(s.things.size())));
+        break;
+      case 5: std::swap(s.things[pick(static_cast<int>(s.things.size()))], t); break;
+      default: break;  // nothing changed at all
+    }
+    const DamageStats st = both(s);
+    if (change == 6) {
+      EXPECT_FALSE(st.full);
+      EXPECT_EQ(st.calls, 0) << "an unchanged frame draws nothing";
+    }
+    partial += !st.full;
+    ASSERT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0) << "frame " << frame;
+  }
+  EXPECT_GT(partial, 100);  // most frames really were drawn in part
+}
+
+TEST_F(DrawListTest, ATextureRewrittenInPlaceOrANewOneAtAnOldAddressIsDamage) {
+  Scene s;
+  s.things.push_back({0, 100, 100, 0, 0, 0, 255, 255, 255, 255, 0, false});
+  both(s);
+  // New pixels in the same texture, told with a new serial.
+  for (SDL_Texture* t : {artA[0], artB[0]}) {
+    const Uint32 red = 0xFFFF0000;
+    std::vector<Uint32> px(24 * 24, red);
+    SDL_UpdateTexture(t, nullptr, px.data(), 24 * 4);
+  }
+  frontend::textureChanged(artA[0]);
+  const DamageStats st = both(s);
+  EXPECT_FALSE(st.full);
+  EXPECT_GT(st.pixels, 0);
+  EXPECT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0);
+
+  // A texture destroyed and another made: even at the same address it is new.
+  SDL_DestroyTexture(artA[0]);
+  SDL_DestroyTexture(artB[0]);
+  artA[0] = artFor(incremental.renderer.get(), 24, 5);
+  artB[0] = artFor(whole.renderer.get(), 24, 5);
+  both(s);
+  EXPECT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0);
+}
+
+TEST_F(DrawListTest, AfterTheTargetIsLostTheNextFrameIsWhole) {
+  Scene s;
+  s.things.push_back({3, 10, 10, 50, 50, 0, 200, 30, 30, 255, 0, false});
+  both(s);
+  SDL_FillRect(incremental.surface.get(), nullptr, 0);  // a new window surface
+  frames.invalidate();
+  EXPECT_TRUE(both(s).full);
+  EXPECT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0);
+}
