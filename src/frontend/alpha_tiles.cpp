@@ -2,41 +2,113 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace frontend {
 
 bool AlphaTiles::allSolid() const {
   return !kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [](uint8_t k) { return k == Solid; });
 }
 
+namespace {
+
+// Folds n ARGB8888 pixels into a tile's four-pixel lowest and highest, byte by
+// byte: only the alpha bytes are read in the end, once a tile row closes.
+void fold(const Uint32* p, int n, Uint32* lo, Uint32* hi) {
+  int i = 0;
+#if defined(__SSE2__)
+  __m128i vlo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo));
+  __m128i vhi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    vlo = _mm_min_epu8(vlo, v), vhi = _mm_max_epu8(vhi, v);
+  }
+  for (; i < n; ++i) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(p[i]));
+    vlo = _mm_min_epu8(vlo, v), vhi = _mm_max_epu8(vhi, v);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lo), vlo);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(hi), vhi);
+#else
+  // Alpha alone, in the top byte of the first of the four.
+  for (; i < n; ++i) {
+    const Uint32 a = p[i] & 0xff000000u;
+    lo[0] = std::min(lo[0], a), hi[0] = std::max(hi[0], a);
+  }
+#endif
+}
+
+}  // namespace
+
+AlphaTileRows::AlphaTileRows(int w, int h) : w_(std::max(w, 0)), h_(std::max(h, 0)) {
+  if (w <= 0 || h <= 0) return;
+  t_.cols = (w + AlphaTiles::kTile - 1) / AlphaTiles::kTile;
+  t_.rows = (h + AlphaTiles::kTile - 1) / AlphaTiles::kTile;
+  t_.kinds.assign(static_cast<size_t>(t_.cols) * t_.rows, AlphaTiles::Empty);
+  lo_.assign(static_cast<size_t>(t_.cols) * 4, 0xffffffffu), hi_.assign(static_cast<size_t>(t_.cols) * 4, 0);
+}
+
+void AlphaTileRows::add(const Uint32* row, int from, int to) {
+  if (y_ >= h_) return;
+  const int k = AlphaTiles::kTile;
+  from = std::max(from, 0), to = std::min(to, w_);
+  for (int c = 0; c < t_.cols; ++c) {
+    const int x0 = c * k, x1 = std::min(x0 + k, w_);
+    const int a = std::max(x0, from), b = std::min(x1, to);
+    if (a > x0 || b < x1) lo_[c * 4] = 0;  // clear pixels in this tile
+    if (a < b) fold(row + a, b - a, &lo_[c * 4], &hi_[c * 4]);
+  }
+  if (++y_ % k == 0) closeTileRow();
+}
+
+void AlphaTileRows::closeTileRow() {
+  const int r = (y_ - 1) / AlphaTiles::kTile;
+  for (int c = 0; c < t_.cols; ++c) {
+    Uint32 lo = 255, hi = 0;
+    for (int j = 0; j < 4; ++j) lo = std::min(lo, lo_[c * 4 + j] >> 24), hi = std::max(hi, hi_[c * 4 + j] >> 24);
+    t_.kinds[static_cast<size_t>(r) * t_.cols + c] =
+        hi == 0 ? AlphaTiles::Empty : lo == 255 ? AlphaTiles::Solid : AlphaTiles::Partial;
+    for (int j = 0; j < 4; ++j) lo_[c * 4 + j] = 0xffffffffu, hi_[c * 4 + j] = 0;
+  }
+}
+
+AlphaTiles AlphaTileRows::finish() {
+  // A tile row cut short: by the image's end as it stands, else by rows left clear.
+  if (y_ % AlphaTiles::kTile != 0) {
+    if (y_ < h_)
+      for (int c = 0; c < t_.cols; ++c) lo_[c * 4] = 0;
+    closeTileRow();
+  }
+  return std::move(t_);
+}
+
 AlphaTiles AlphaTiles::measure(SDL_Surface* s) {
   AlphaTiles t;
   if (!s || s->w <= 0 || s->h <= 0) return t;
-  t.cols = (s->w + kTile - 1) / kTile;
-  t.rows = (s->h + kTile - 1) / kTile;
-  t.kinds.assign(static_cast<size_t>(t.cols) * t.rows, Solid);
-  if (!s->format->Amask) return t;
-  SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) {
-    std::fill(t.kinds.begin(), t.kinds.end(), Partial);
+  if (!s->format->Amask) {
+    t.cols = (s->w + kTile - 1) / kTile;
+    t.rows = (s->h + kTile - 1) / kTile;
+    t.kinds.assign(static_cast<size_t>(t.cols) * t.rows, Solid);
     return t;
   }
-  SDL_LockSurface(rgba);
-  std::vector<uint8_t> lo(t.kinds.size(), 255), hi(t.kinds.size(), 0);
-  for (int y = 0; y < rgba->h; ++y) {
-    // RGBA32 keeps alpha in the fourth byte of every pixel on any machine.
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-    const size_t base = static_cast<size_t>(y / kTile) * t.cols;
-    for (int x = 0; x < rgba->w; ++x) {
-      const uint8_t a = row[x * 4 + 3];
-      const size_t i = base + x / kTile;
-      lo[i] = std::min(lo[i], a);
-      hi[i] = std::max(hi[i], a);
-    }
+  SDL_Surface* argb =
+      s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) {
+    t.cols = (s->w + kTile - 1) / kTile;
+    t.rows = (s->h + kTile - 1) / kTile;
+    t.kinds.assign(static_cast<size_t>(t.cols) * t.rows, Partial);
+    return t;
   }
-  SDL_UnlockSurface(rgba);
-  if (rgba != s) SDL_FreeSurface(rgba);
-  for (size_t i = 0; i < t.kinds.size(); ++i) t.kinds[i] = hi[i] == 0 ? Empty : lo[i] == 255 ? Solid : Partial;
-  return t;
+  SDL_LockSurface(argb);
+  AlphaTileRows rows(argb->w, argb->h);
+  for (int y = 0; y < argb->h; ++y)
+    rows.add(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch),
+             0, argb->w);
+  SDL_UnlockSurface(argb);
+  if (argb != s) SDL_FreeSurface(argb);
+  return rows.finish();
 }
 
 namespace {

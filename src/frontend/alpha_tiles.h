@@ -19,8 +19,26 @@ struct AlphaTiles {
   bool empty() const { return kinds.empty(); }
   Kind at(int col, int row) const { return static_cast<Kind>(kinds[static_cast<size_t>(row) * cols + col]); }
   bool allSolid() const;
-  // Measures a surface (any format with alpha; without alpha everything is solid).
+  // Measures a surface (any format with alpha; without alpha everything is
+  // solid). ARGB8888 is read as it stands, anything else is converted first.
   static AlphaTiles measure(SDL_Surface* s);
+};
+
+// Alpha tiles of an ARGB8888 image (alpha in the top byte of each pixel)
+// worked out row by row, as the rows are made.
+class AlphaTileRows {
+ public:
+  AlphaTileRows(int w, int h);
+  // The next row; its pixels outside [from, to) are clear.
+  void add(const Uint32* row, int from, int to);
+  // Rows not added count as clear.
+  AlphaTiles finish();
+
+ private:
+  void closeTileRow();
+  AlphaTiles t_;
+  int w_ = 0, h_ = 0, y_ = 0;
+  std::vector<Uint32> lo_, hi_;  // four bytewise lowest and highest a tile, of the tile row being made
 };
 
 // Draws `tex` (w x h, measured as `tiles`) at its own size with its top-left at

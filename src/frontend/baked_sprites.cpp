@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
-#include "frontend/turned_image.h"
 
 namespace frontend {
 
@@ -17,7 +17,12 @@ SurfacePtr argbSurface(int w, int h) {
 
 }  // namespace
 
-BakedSprites::BakedSprites(SDL_Renderer* renderer, size_t pixelBudget) : renderer_(renderer), budget_(pixelBudget) {}
+BakedSprites::BakedSprites(SDL_Renderer* renderer, size_t pixelBudget) : renderer_(renderer), budget_(pixelBudget) {
+  // The software renderer locks a streaming texture's own pixels, so a slot
+  // is turned again over what it holds.
+  SDL_RendererInfo info;
+  keepsPixels_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 BakedSprites::~BakedSprites() = default;
 
 BakedSprites::Entry* BakedSprites::find(const std::string& key) {
@@ -83,47 +88,109 @@ const BakedSprite* BakedSprites::stretched(const std::string& name, const Sprite
 
 const BakedSprite* BakedSprites::turned(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
                                         double angle, SDL_FPoint pivot, int flip) {
-  char key[200];
-  std::snprintf(key, sizeof key, "|%dx%d|%dx%d|%02x%02x%02x|%.9g|%.9g,%.9g|%d", s.texWidth, s.texHeight, w,
-                h, rgb.r, rgb.g, rgb.b, angle, pivot.x, pivot.y, flip);
-  const std::string k = name + key;
-  if (Entry* e = find(k)) return e->failed ? nullptr : &e->baked;
-  // A part that turns every frame keeps its size and tint: stretch it once.
-  char flatKey[64];
-  std::snprintf(flatKey, sizeof flatKey, "|%dx%d|%dx%d|%02x%02x%02x", s.texWidth, s.texHeight, w, h, rgb.r, rgb.g,
-                rgb.b);
-  SurfacePtr& flat = flats_[name + flatKey];
-  if (!flat) flat.reset(stretchedSurface(s, w, h, rgb));
+  char key[96];
+  std::snprintf(key, sizeof key, "|%dx%d|%dx%d|%02x%02x%02x|%d#", s.texWidth, s.texHeight, w, h, rgb.r, rgb.g, rgb.b,
+                flip);
+  const std::string base = name + key;
+  // The n-th part drawn with this art in a frame takes the n-th slot, so two
+  // alike parts at different angles do not turn one slot back and forth.
+  constexpr int kMaxSlots = 16;
+  Entry* e = nullptr;
+  std::string k;
+  for (int i = 0; i < kMaxSlots && !e; ++i) {
+    k = base + std::to_string(i);
+    auto it = entries_.find(k);
+    if (it == entries_.end()) break;
+    if (it->second.lastUsed != frame_ || i == kMaxSlots - 1) e = &it->second;
+  }
+  if (e) e->lastUsed = frame_;
+  else e = &addSlot(k, SurfacePtr(stretchedSurface(s, w, h, rgb)));
+  if (e->failed || !turnSlot(*e, angle, pivot, flip)) return nullptr;
+  return &e->baked;
+}
+
+BakedSprites::Entry& BakedSprites::addSlot(const std::string& key, SurfacePtr flat) {
+  Entry& e = entries_[key];
+  e.lastUsed = frame_;
+  e.failed = true;
+  if (!flat) return e;
+  // Square, to hold the turn at any angle: it is never made again.
+  const int side = ImageTurner::reach(flat->w, flat->h);
+  TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side));
+  if (!t) return e;
+  void* px = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t.get(), nullptr, &px, &pitch) != 0) return e;
+  std::memset(px, 0, static_cast<size_t>(pitch) * side);
+  SDL_UnlockTexture(t.get());
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  e.baked.texture = t.get();
+  e.baked.width = e.baked.height = side;
+  e.owned = std::move(t);
+  e.pixels = static_cast<size_t>(side) * side + static_cast<size_t>(flat->w) * flat->h;
+  e.turn = std::make_unique<TurnSlot>();
+  e.turn->flat = std::move(flat);
+  pixels_ += e.pixels;
+  e.failed = false;
+  return e;
+}
+
+// SDL places the unturned art at the box's whole-pixel corner and turns it
+// about the pivot as given: the turn is all that is left to do.
+bool BakedSprites::turnSlot(Entry& e, double angle, SDL_FPoint pivot, int flip) {
+  TurnSlot& slot = *e.turn;
+  if (slot.done && slot.angle == angle && slot.pivot.x == pivot.x && slot.pivot.y == pivot.y) return true;
+  void* px = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(e.baked.texture, nullptr, &px, &pitch) != 0) return false;
+  if (!keepsPixels_) {
+    // A graphics card's staging memory is not ours to read back: start clear.
+    std::memset(px, 0, static_cast<size_t>(pitch) * e.baked.height);
+    slot.turner.forget();
+  }
   SDL_Point corner{0, 0};
-  // SDL places the unturned art at the box's whole-pixel corner and turns it
-  // about the pivot as given: the turn is all that is left to do.
-  SurfacePtr turnedArt(flat ? turnImage(flat.get(), angle, pivot, (flip & SDL_FLIP_HORIZONTAL) != 0,
-                                        (flip & SDL_FLIP_VERTICAL) != 0, &corner)
-                            : nullptr);
-  Entry& e = add(k, std::move(turnedArt), corner.x, corner.y);
-  return e.failed ? nullptr : &e.baked;
+  AlphaTiles tiles;
+  slot.done = slot.turner.turn(slot.flat.get(), angle, pivot, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                               (flip & SDL_FLIP_VERTICAL) != 0, static_cast<Uint32*>(px), pitch, e.baked.width,
+                               e.baked.height, &corner, &tiles);
+  SDL_UnlockTexture(e.baked.texture);
+  if (!slot.done) return false;
+  slot.angle = angle, slot.pivot = pivot;
+  e.baked.offsetX = corner.x, e.baked.offsetY = corner.y;
+  e.baked.tiles = std::move(tiles);
+  ++bakes_;
+  return true;
+}
+
+void BakedSprites::drop(const std::string& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  pixels_ -= it->second.pixels;
+  entries_.erase(it);
 }
 
 void BakedSprites::endFrame() {
   ++frame_;
-  if (flats_.size() > 64) flats_.clear();
+  std::vector<std::string> gone;
+  // A part that stopped turning lets its slot go before long.
+  if (frame_ % 32 == 0)
+    for (auto& [k, e] : entries_)
+      if (e.turn && e.lastUsed + kIdleTurnFrames < frame_) gone.push_back(k);
+  for (auto& k : gone) drop(k);
   if (pixels_ <= budget_) return;
   // Oldest first, never what this frame drew.
   std::vector<std::pair<uint64_t, const std::string*>> order;
   for (auto& [k, e] : entries_)
     if (e.lastUsed + 1 < frame_) order.push_back({e.lastUsed, &k});
   std::sort(order.begin(), order.end());
-  std::vector<std::string> drop;
+  gone.clear();
   size_t left = pixels_;
   for (auto& [used, k] : order) {
     if (left <= budget_ * 3 / 4) break;
     left -= entries_[*k].pixels;
-    drop.push_back(*k);
+    gone.push_back(*k);
   }
-  for (auto& k : drop) {
-    pixels_ -= entries_[k].pixels;
-    entries_.erase(k);
-  }
+  for (auto& k : gone) drop(k);
 }
 
 void drawBaked(SDL_Renderer* r, const BakedSprite& b, int x, int y, Uint8 alpha) {

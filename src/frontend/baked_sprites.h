@@ -7,12 +7,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "frontend/alpha_tiles.h"
 #include "frontend/sdl_handles.h"
 #include "frontend/sprite_cache.h"
+#include "frontend/turned_image.h"
 
 namespace frontend {
 
@@ -34,34 +36,53 @@ class BakedSprites {
   // sprite has no pixels kept or cannot be baked.
   const BakedSprite* stretched(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb);
   // The same turned by `angle` degrees clockwise about `pivot` (pixels from the
-  // box's corner) and flipped, as SDL_RenderCopyExF draws it.
+  // box's corner) and flipped, as SDL_RenderCopyExF draws it. Each turning
+  // part (the n-th use of a name, size, tint and flip in a frame) has one slot
+  // whose texture is turned again in place when its angle or pivot moves; the
+  // result holds until the next call for that slot.
   const BakedSprite* turned(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
                             double angle, SDL_FPoint pivot, int flip);
-  // Called once per drawn frame: lets go of the least recently used beyond the budget.
+  // Called once per drawn frame: lets go of the least recently used beyond the
+  // budget, and of turning slots not drawn for a while.
   void endFrame();
 
   size_t size() const { return entries_.size(); }
+  // Art baked so far, each turn of a slot counted.
   int bakes() const { return bakes_; }
+  // Frames a turning slot may go undrawn before it is let go.
+  static constexpr uint64_t kIdleTurnFrames = 120;
 
  private:
+  // A turning part: its stretched, tinted art and the turn now in the texture.
+  struct TurnSlot {
+    SurfacePtr flat;
+    ImageTurner turner;
+    bool done = false;  // the texture holds the turn below
+    double angle = 0;
+    SDL_FPoint pivot{0, 0};
+  };
   struct Entry {
     BakedSprite baked;
     TexturePtr owned;
     uint64_t lastUsed = 0;
     bool failed = false;
     size_t pixels = 0;
+    std::unique_ptr<TurnSlot> turn;
   };
   Entry* find(const std::string& key);
   Entry& add(const std::string& key, SurfacePtr surface, int offsetX, int offsetY);
+  Entry& addSlot(const std::string& key, SurfacePtr flat);
+  bool turnSlot(Entry& e, double angle, SDL_FPoint pivot, int flip);
   SDL_Surface* stretchedSurface(const SpriteTexture& s, int w, int h, SDL_Color rgb);
+  void drop(const std::string& key);
 
   SDL_Renderer* renderer_;
   size_t budget_;
   size_t pixels_ = 0;
   uint64_t frame_ = 0;
   int bakes_ = 0;
+  bool keepsPixels_ = false;  // a locked streaming texture shows what was last written
   std::unordered_map<std::string, Entry> entries_;
-  std::unordered_map<std::string, SurfacePtr> flats_;  // stretched, tinted art of turned parts
 };
 
 // Drawing a baked sprite whose whole-pixel box starts at (x, y).
