@@ -5,6 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/draw_list.h"
+#include "frontend/widget_bakes.h"
+
 namespace frontend {
 
 using engine::Color;
@@ -36,7 +39,7 @@ void fillRect(SDL_Renderer* r, Rect dst, Color c) {
   SDL_SetRenderDrawBlendMode(r, toByte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
   SDL_FRect f{dst.x, dst.y, dst.w, dst.h};
-  SDL_RenderFillRectF(r, &f);
+  gfx::fillRectF(r, &f);
 }
 
 namespace {
@@ -46,19 +49,22 @@ void tint(SDL_Texture* t, Color c) {
   SDL_SetTextureAlphaMod(t, toByte(c.a));
 }
 
-void copy(SDL_Renderer* r, SDL_Texture* t, float sx, float sy, float sw, float sh, float dx, float dy, float dw,
-          float dh) {
-  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-  SDL_Rect src{static_cast<int>(std::round(sx)), static_cast<int>(std::round(sy)),
-               std::max(1, static_cast<int>(std::round(sx + sw)) - static_cast<int>(std::round(sx))),
-               std::max(1, static_cast<int>(std::round(sy + sh)) - static_cast<int>(std::round(sy)))};
-  SDL_FRect dst{dx, dy, dw, dh};
-  SDL_RenderCopyF(r, t, &src, &dst);
+// One copy of part of a texture into part of the box.
+struct Piece {
+  SDL_Rect src;
+  SDL_FRect dst;
+};
+
+// The source edges rounded to whole texture pixels, at least one wide.
+SDL_Rect sourceRect(float sx, float sy, float sw, float sh) {
+  return {static_cast<int>(std::round(sx)), static_cast<int>(std::round(sy)),
+          std::max(1, static_cast<int>(std::round(sx + sw)) - static_cast<int>(std::round(sx))),
+          std::max(1, static_cast<int>(std::round(sy + sh)) - static_cast<int>(std::round(sy)))};
 }
 
 // Nine pieces: the corners keep their size, the edges stretch one way, the
 // middle both. An inset of 0 in one direction stretches that direction whole.
-void drawSliced(SDL_Renderer* r, Rect d, const SpriteTexture& s, engine::Vec2 units, engine::Vec2 px) {
+int slicePieces(Rect d, const SpriteTexture& s, engine::Vec2 units, engine::Vec2 px, Piece out[9]) {
   const float six = std::min(units.x * s.pixelsPerUnit, s.texWidth / 2.0f);
   const float siy = std::min(units.y * s.pixelsPerUnit, s.texHeight / 2.0f);
   // A widget smaller than its two corners shrinks the corners with it, evenly.
@@ -70,11 +76,41 @@ void drawSliced(SDL_Renderer* r, Rect d, const SpriteTexture& s, engine::Vec2 un
   const float sy[4] = {0, siy, s.texHeight - siy, static_cast<float>(s.texHeight)};
   const float dx[4] = {d.x, d.x + dix, d.x + d.w - dix, d.x + d.w};
   const float dy[4] = {d.y, d.y + diy, d.y + d.h - diy, d.y + d.h};
+  int n = 0;
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col)
-      copy(r, s.texture, sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row], dx[col], dy[row],
-           dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
+    for (int col = 0; col < 3; ++col) {
+      const float sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
+      const float dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      out[n++] = {sourceRect(sx[col], sy[row], sw, sh), {dx[col], dy[row], dw, dh}};
+    }
+  return n;
 }
+
+// The pieces as the software renderer places them (it truncates each one's box
+// to whole pixels), from the corner of `box`; false when one falls outside it
+// or two overlap.
+bool layoutOf(const Piece* pieces, int n, SDL_Rect box, ArtLayout& out) {
+  out.width = box.w;
+  out.height = box.h;
+  out.count = 0;
+  if (box.w <= 0 || box.h <= 0) return false;
+  for (int i = 0; i < n; ++i) {
+    const SDL_FRect& f = pieces[i].dst;
+    const SDL_Rect d{static_cast<int>(f.x) - box.x, static_cast<int>(f.y) - box.y, static_cast<int>(f.w),
+                     static_cast<int>(f.h)};
+    if (d.w <= 0 || d.h <= 0) continue;  // SDL draws nothing for it either
+    if (d.x < 0 || d.y < 0 || d.x + d.w > box.w || d.y + d.h > box.h) return false;
+    // Shrunk corners of an odd-sized widget can overlap by a pixel, which SDL
+    // blends twice: such a widget is drawn straight.
+    for (int j = 0; j < out.count; ++j)
+      if (SDL_HasIntersection(&out.pieces[j].dst, &d)) return false;
+    out.add(pieces[i].src, d);
+  }
+  return out.count > 0;
+}
+
+bool whole(float v) { return std::floor(v) == v; }
 
 // A pie from 12 o'clock clockwise over `amount` of the turn, cut to the rectangle.
 void drawRadial(SDL_Renderer* r, Rect d, SDL_Texture* tex, Color c, float amount) {
@@ -106,12 +142,16 @@ void drawRadial(SDL_Renderer* r, Rect d, SDL_Texture* tex, Color c, float amount
   } else {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
-  SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  gfx::geometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
+
+SDL_Color rgbOf(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), 255}; }
+bool isWhite(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 }  // namespace
 
-void drawImage(SDL_Renderer* r, Rect dst, const SpriteTexture* sprite, const ImageStyle& st) {
+void drawImage(SDL_Renderer* r, Rect dst, const SpriteTexture* sprite, const ImageStyle& st, WidgetBakes* bakes,
+               const void* owner) {
   if (st.color.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
   if (sprite && !sprite->texture) sprite = nullptr;
   const bool real = sprite && !sprite->missing;
@@ -120,9 +160,36 @@ void drawImage(SDL_Renderer* r, Rect dst, const SpriteTexture* sprite, const Ima
     float w = sprite->width * k, h = sprite->height * k;
     dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
   }
+  if (bakes && bakes->direct()) bakes = nullptr;
+  // Baked art is made from the sprite's kept pixels; the placeholder is drawn as it is.
+  WidgetBakes* const art = real && sprite->pixels ? bakes : nullptr;
+  const SDL_Color rgb = real ? rgbOf(st.color) : SDL_Color{255, 255, 255, 255};
+  const Uint8 alpha = toByte(st.color.a);
+  // The whole sprite stretched to the box SDL truncates `dst` to.
+  const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  auto bakedWhole = [&]() -> const WidgetBake* {
+    const Piece all{{0, 0, sprite->texWidth, sprite->texHeight}, {dst.x, dst.y, dst.w, dst.h}};
+    ArtLayout layout;
+    return layoutOf(&all, 1, box, layout) ? art->get(*sprite, layout, rgb, owner) : nullptr;
+  };
+  // The texture as it is with the tint multiplied in (nothing to bake for white).
+  auto bakedTint = [&]() -> const WidgetBake* {
+    if (isWhite(rgb)) return nullptr;
+    ArtLayout layout;
+    layout.width = sprite->texWidth;
+    layout.height = sprite->texHeight;
+    layout.add({0, 0, sprite->texWidth, sprite->texHeight}, {0, 0, sprite->texWidth, sprite->texHeight});
+    return art->get(*sprite, layout, rgb, owner);
+  };
   const float amount = std::clamp(st.amount, 0.0f, 1.0f);
   if (st.fill != FillMethod::None && amount <= 0) return;
   if (st.fill == FillMethod::Radial360 && amount < 1) {
+    // The pie samples the texture itself: only its tint is baked.
+    if (art)
+      if (const WidgetBake* b = bakedTint()) {
+        drawRadial(r, dst, b->texture, Color{1, 1, 1, st.color.a}, amount);
+        return;
+      }
     drawRadial(r, dst, sprite ? sprite->texture : nullptr, st.color, amount);
     return;
   }
@@ -142,20 +209,45 @@ void drawImage(SDL_Renderer* r, Rect dst, const SpriteTexture* sprite, const Ima
     if (clip->empty()) return;
   }
   if (!sprite) {
-    fillRect(r, dst, st.color);
+    // See-through fills (covers, backdrops) are the costly ones to blend.
+    const SDL_Rect fillBox{box.x, box.y, std::max(1, box.w), std::max(1, box.h)};  // as SDL truncates a fill
+    SDL_Color c = rgbOf(st.color);
+    c.a = alpha;
+    if (!(bakes && alpha < 255 && bakes->fill(r, fillBox, c))) fillRect(r, dst, st.color);
     return;
   }
-  tint(sprite->texture, real ? st.color : Color::white());
   if (real && (st.insetUnits.x > 0 || st.insetUnits.y > 0)) {
-    drawSliced(r, dst, *sprite, st.insetUnits, st.insetPixels);
+    Piece pieces[9];
+    const int n = slicePieces(dst, *sprite, st.insetUnits, st.insetPixels, pieces);
+    ArtLayout layout;
+    // Whole-pixel boxes only: then every piece lands where SDL would put it.
+    if (art && whole(dst.x) && whole(dst.y) && whole(dst.w) && whole(dst.h) && layoutOf(pieces, n, box, layout))
+      if (const WidgetBake* b = art->get(*sprite, layout, rgb, owner)) {
+        drawWidgetBake(r, *b, box.x, box.y, alpha);
+        return;
+      }
+    tint(sprite->texture, st.color);
+    for (int i = 0; i < n; ++i) gfx::copyF(r, sprite->texture, &pieces[i].src, &pieces[i].dst);
   } else if (real && !sprite->tiles.empty() && std::fabs(dst.w - sprite->texWidth) <= 1 &&
              std::fabs(dst.h - sprite->texHeight) <= 1) {
     // At its own size (the usual case: art is rasterised for the size it is shown at).
-    drawByTiles(r, sprite->texture, sprite->tiles, static_cast<int>(std::round(dst.x)),
-                static_cast<int>(std::round(dst.y)), sprite->texWidth, sprite->texHeight, toByte(st.color.a) < 255);
+    const int x = static_cast<int>(std::round(dst.x)), y = static_cast<int>(std::round(dst.y));
+    if (art)
+      if (const WidgetBake* b = bakedTint()) {
+        drawWidgetBake(r, *b, x, y, alpha);
+        return;
+      }
+    tint(sprite->texture, st.color);
+    drawByTiles(r, sprite->texture, sprite->tiles, x, y, sprite->texWidth, sprite->texHeight, alpha < 255);
   } else {
+    if (art)
+      if (const WidgetBake* b = bakedWhole()) {
+        drawWidgetBake(r, *b, box.x, box.y, alpha);
+        return;
+      }
+    tint(sprite->texture, real ? st.color : Color::white());
     SDL_FRect f{dst.x, dst.y, dst.w, dst.h};
-    SDL_RenderCopyF(r, sprite->texture, nullptr, &f);
+    gfx::copyF(r, sprite->texture, nullptr, &f);
   }
 }
 

@@ -10,6 +10,8 @@
 
 namespace frontend {
 
+class WidgetBakes;
+
 struct ImageStyle {
   engine::Color color = engine::Color::white();
   engine::FillMethod fill = engine::FillMethod::None;
@@ -22,8 +24,12 @@ struct ImageStyle {
   bool preserveAspect = false;
 };
 
-// `sprite` null draws a plain rectangle of the style's colour.
-void drawImage(SDL_Renderer* r, engine::Rect dst, const SpriteTexture* sprite, const ImageStyle& style);
+// `sprite` null draws a plain rectangle of the style's colour. With `bakes`
+// (the software renderer) the sprite is drawn from its bake for the box and
+// tint; `owner` is the widget drawing it, so one that changes its box every
+// frame is noticed and drawn straight instead.
+void drawImage(SDL_Renderer* r, engine::Rect dst, const SpriteTexture* sprite, const ImageStyle& style,
+               WidgetBakes* bakes = nullptr, const void* owner = nullptr);
 void fillRect(SDL_Renderer* r, engine::Rect dst, engine::Color color);
 
 // Edges rounded to whole pixels, so neighbouring widgets meet without seams.

@@ -12,6 +12,7 @@
 #include "frontend/sprite_cache.h"
 #include "frontend/text_cache.h"
 #include "frontend/view.h"
+#include "frontend/widget_bakes.h"
 
 namespace frontend {
 
@@ -28,6 +29,8 @@ class SceneRenderer {
   // Pixels per world unit on the canvas for the game's camera (1920 / (2 x size)).
   static float canvasPixelsPerUnit(const engine::Camera& cam);
   const BakedSprites& baked() const { return baked_; }
+  // Widget art baked for its box and tint (used with the software renderer).
+  WidgetBakes& widgetBakes() { return widgets_; }
 
  private:
   // The camera's background colour, then the world over it.
@@ -43,12 +46,14 @@ class SceneRenderer {
   void drawSlider(const engine::Slider& s, engine::Rect px, float scale);
   void drawText(const engine::Text& t, engine::Rect px, float scale);
   void drawInputField(const engine::InputField& f, engine::Rect px, float scale, double realSeconds);
+  WidgetBakes* bakes() { return software_ ? &widgets_ : nullptr; }
 
   SDL_Renderer* r_;
   SpriteCache& sprites_;
   TextCache& texts_;
   bool software_ = false;  // draws with the processor: baking pays off
   BakedSprites baked_;
+  WidgetBakes widgets_{r_};
 };
 
 }  // namespace frontend

@@ -100,7 +100,7 @@ void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image&
   st.origin = img.fillOrigin;
   st.preserveAspect = img.preserveAspect;
   if (img.sprite.empty()) {
-    drawImage(r_, snapToPixels(px), nullptr, st);
+    drawImage(r_, snapToPixels(px), nullptr, st, bakes(), &o);
     return;
   }
   // Stretchable art is rasterised at the screen's scale so its corners stay sharp.
@@ -123,15 +123,16 @@ void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image&
     }
     t = &sprites_.getForSize(img.sprite, px.w, px.h);
   }
-  drawImage(r_, snapToPixels(px), t, st);
+  drawImage(r_, snapToPixels(px), t, st, bakes(), &o);
 }
 
 void SceneRenderer::drawSlider(const engine::Slider& s, Rect px, float scale) {
-  auto part = [&](const std::string& sprite, Color color, Rect where) {
+  // The track and the fill are told apart as owners of their bakes.
+  auto part = [&](const std::string& sprite, Color color, Rect where, const void* owner) {
     ImageStyle st;
     st.color = color;
     if (sprite.empty()) {
-      drawImage(r_, snapToPixels(where), nullptr, st);
+      drawImage(r_, snapToPixels(where), nullptr, st, bakes(), owner);
       return;
     }
     const SpriteTexture* t;
@@ -144,9 +145,9 @@ void SceneRenderer::drawSlider(const engine::Slider& s, Rect px, float scale) {
     } else {
       t = &sprites_.getForSize(sprite, where.w, where.h);
     }
-    drawImage(r_, snapToPixels(where), t, st);
+    drawImage(r_, snapToPixels(where), t, st, bakes(), owner);
   };
-  part(s.backgroundSprite, s.backgroundColor, px);
+  part(s.backgroundSprite, s.backgroundColor, px, &s.backgroundSprite);
   // A drawn track has a rim: the fill runs inside it.
   Rect inner = px;
   if (!s.backgroundSprite.empty()) {
@@ -154,7 +155,7 @@ void SceneRenderer::drawSlider(const engine::Slider& s, Rect px, float scale) {
     inner = {px.x + rim, px.y + rim, std::max(0.0f, px.w - 2 * rim), std::max(0.0f, px.h - 2 * rim)};
   }
   const float n = s.normalized();
-  if (n > 0) part(s.fillSprite, s.fillColor, {inner.x, inner.y, inner.w * n, inner.h});
+  if (n > 0) part(s.fillSprite, s.fillColor, {inner.x, inner.y, inner.w * n, inner.h}, &s.fillSprite);
 }
 
 void SceneRenderer::drawText(const engine::Text& t, Rect px, float scale) {
