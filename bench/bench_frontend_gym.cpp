@@ -1,6 +1,8 @@
 // Drawn frames of the gym with the software renderer at 1080 x 1920: the
 // training screen at rest (budget 6 ms), mid-lift with pickups flying, and
-// the dumbbell panel open while its list scrolls (budget 8 ms).
+// the dumbbell panel open while its list scrolls (budget 8 ms). Frames draw
+// only what changed since the last, as the window does; the `drawn_whole`
+// runs draw every frame in full for comparison.
 //
 // Runs without a display on SDL's offscreen video driver and dummy audio
 // driver unless SDL_VIDEODRIVER / SDL_AUDIODRIVER say otherwise.
@@ -32,6 +34,23 @@ std::unique_ptr<app::GameApp> gym() {
   return g;
 }
 
+// How much of the screen the frames really drew: the share of its pixels and
+// of the frames drawn whole.
+struct DamageTally {
+  double pixels = 0;
+  long frames = 0, whole = 0;
+  void add(const frontend::OffscreenCanvas& c) {
+    pixels += static_cast<double>(c.lastDamage().pixels);
+    whole += c.lastDamage().full;
+    ++frames;
+  }
+  void report(benchmark::State& state) const {
+    if (!frames) return;
+    state.counters["drawn_share"] = pixels / frames / (1080.0 * 1920.0);
+    state.counters["whole_frames"] = static_cast<double>(whole) / frames;
+  }
+};
+
 void tapGym(engine::Game& game) {
   if (engine::GameObject* tap = game.findWidget("TapArea")) {
     game.pressWidget(*tap);
@@ -48,18 +67,23 @@ void BM_GymTrainingAtRest(benchmark::State& state) {
   }
   canvas.draw(g->game());
   int frame = 0;
+  DamageTally tally;
   for (auto _ : state) {
     // The idle animation keeps running, a logic frame every few drawn ones.
     if (++frame % 2 == 0) g->stepFrame();
     canvas.draw(g->game());
+    tally.add(canvas);
   }
+  tally.report(state);
 }
 BENCHMARK(BM_GymTrainingAtRest)->Unit(benchmark::kMillisecond);
 
 // Taps every few frames: the figure mid-lift, pickups and numbers flying.
-void BM_GymMidLiftWithPickups(benchmark::State& state) {
+// `whole`: every frame drawn in full, as after a resize or a scene change.
+void BM_GymMidLiftWithPickups(benchmark::State& state, bool whole) {
   auto g = gym();
   frontend::OffscreenCanvas canvas(1080, 1920);
+  canvas.setIncremental(!whole);
   if (!canvas.ok()) {
     state.SkipWithError(canvas.error().c_str());
     return;
@@ -70,28 +94,34 @@ void BM_GymMidLiftWithPickups(benchmark::State& state) {
     canvas.draw(g->game());
   }
   int frame = 0;
+  DamageTally tally;
   for (auto _ : state) {
     if (++frame % 6 == 0) tapGym(g->game());
     g->stepFrame();
     canvas.draw(g->game());
+    tally.add(canvas);
   }
+  tally.report(state);
 }
-BENCHMARK(BM_GymMidLiftWithPickups)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GymMidLiftWithPickups, changes_only, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GymMidLiftWithPickups, drawn_whole, true)->Unit(benchmark::kMillisecond);
 
 // The dumbbell panel open, its list of sixty rows scrolling back and forth.
-void BM_GymDumbbellPanelScrolling(benchmark::State& state) {
+void BM_GymDumbbellPanelScrolling(benchmark::State& state, bool whole) {
   auto g = gym();
   DataCtrl::dataCtrl->dumbbellchallengeLv = 30;
   PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kDumbbell);
   g->stepFrame();
   frontend::OffscreenCanvas canvas(1080, 1920);
+  canvas.setIncremental(!whole);
   if (!canvas.ok()) {
     state.SkipWithError(canvas.error().c_str());
     return;
   }
   sweepScrollList(state, canvas, g->game(), *DumbbellPanel::instance->ScrollView, [&] { g->stepFrame(); });
 }
-BENCHMARK(BM_GymDumbbellPanelScrolling)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GymDumbbellPanelScrolling, changes_only, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GymDumbbellPanelScrolling, drawn_whole, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,12 +6,18 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <vector>
 
+#include "app/game_app.h"
+#include "dumbbells/dumbbell_panel.h"
 #include "frontend/draw_list.h"
+#include "frontend/screenshot.h"
 #include "frontend/sdl_handles.h"
+#include "headless_game.h"
+#include "presentation/panel_on_off_manager.h"
 
 using frontend::DamageStats;
 using frontend::IncrementalFrames;
@@ -102,10 +108,10 @@ struct Scene {
 
 int worstDifference(SDL_Surface* a, SDL_Surface* b) {
   int worst = 0;
-  for (int y = 0; y < kH; ++y) {
+  for (int y = 0; y < a->h; ++y) {
     const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
     const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
-    for (int x = 0; x < kW; ++x)
+    for (int x = 0; x < a->w; ++x)
       for (int s = 0; s < 24; s += 8)
         worst = std::max(worst, std::abs(static_cast<int>((ra[x] >> s) & 255) - static_cast<int>((rb[x] >> s) & 255)));
   }
@@ -141,7 +147,8 @@ struct DrawListTest : ::testing::Test {
 }  // namespace
 
 TEST_F(DrawListTest, OnlyTheDamageIsRedrawnAndEveryPixelAgreesWithAWholeFrame) {
-  std::mt19937 rng(11);
+  for (unsigned seed : {11u, 12u, 13u}) {
+  std::mt19937 rng(seed);
   auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   auto randomThing = [&] {
@@ -153,7 +160,9 @@ TEST_F(DrawListTest, OnlyTheDamageIsRedrawnAndEveryPixelAgreesWithAWholeFrame) {
   Scene s;
   for (int i = 0; i < 40; ++i) s.things.push_back(randomThing());
   DamageStats first = both(s);
-  EXPECT_TRUE(first.full);
+  if (seed == 11) {
+    EXPECT_TRUE(first.full);
+  }
   EXPECT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0);
 
   int partial = 0;
@@ -177,9 +186,10 @@ TEST_F(DrawListTest, OnlyTheDamageIsRedrawnAndEveryPixelAgreesWithAWholeFrame) {
       EXPECT_EQ(st.calls, 0) << "an unchanged frame draws nothing";
     }
     partial += !st.full;
-    ASSERT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0) << "frame " << frame;
+    ASSERT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0) << "seed " << seed << ", frame " << frame;
   }
   EXPECT_GT(partial, 100);  // most frames really were drawn in part
+  }
 }
 
 TEST_F(DrawListTest, ATextureRewrittenInPlaceOrANewOneAtAnOldAddressIsDamage) {
@@ -215,4 +225,54 @@ TEST_F(DrawListTest, AfterTheTargetIsLostTheNextFrameIsWhole) {
   frames.invalidate();
   EXPECT_TRUE(both(s).full);
   EXPECT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0);
+}
+
+// The real game: training taps, pickups flying, numbers counting, panels
+// opening and a list scrolling, each frame drawn incrementally and whole.
+TEST(DrawListGame, TheGymDrawnIncrementallyMatchesItDrawnWholeFrameByFrame) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  app::GameApp game(testsupport::gameOptions(false));
+  game.start();
+  for (int i = 0; i < 5; ++i) game.stepFrame();
+  frontend::OffscreenCanvas incremental(1080, 1920), whole(1080, 1920);
+  ASSERT_TRUE(incremental.ok() && whole.ok());
+  whole.setIncremental(false);
+  engine::Game& g = game.game();
+  int partial = 0;
+  long drawn = 0;
+  auto frame = [&](const char* what, int n) {
+    for (int i = 0; i < n; ++i) {
+      game.stepFrame();
+      incremental.draw(g);
+      whole.draw(g);
+      partial += !incremental.lastDamage().full;
+      drawn += incremental.lastDamage().pixels;
+      ASSERT_EQ(worstDifference(incremental.surface(), whole.surface()), 0) << what << ", frame " << i;
+    }
+  };
+  auto tap = [&](const char* name) {
+    engine::GameObject* o = g.findWidget(name);
+    ASSERT_NE(o, nullptr) << name;
+    g.pressWidget(*o);
+    g.releaseWidget(*o);
+  };
+  frame("at rest", 3);
+  for (int lift = 0; lift < 6; ++lift) {
+    tap("TapArea");
+    frame("lifting", 9);
+  }
+  frame("pickups landing", 40);
+  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kDumbbell);
+  frame("dumbbell panel opening", 10);
+  engine::GameObject& list = *DumbbellPanel::instance->ScrollView;
+  for (int i = 0; i < 12; ++i) {
+    list.scrollView->scrollY += 37;
+    frame("list scrolling", 1);
+  }
+  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kUpgrade);
+  frame("upgrade panel", 6);
+  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kUpgrade);
+  frame("closed again", 6);
+  EXPECT_GT(partial, 60);
+  EXPECT_LT(drawn, 0.5 * 1080 * 1920 * 120) << "most frames draw far less than the whole screen";
 }

@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "frontend/draw_list.h"
+
 namespace frontend {
 
 bool AlphaTiles::allSolid() const {
@@ -123,7 +125,7 @@ void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int
   // A graphics card blends for free and prefers one draw to many small ones.
   if (tiles.empty() || !isSoftware(r)) {
     SDL_Rect dst{x, y, w, h};
-    SDL_RenderCopy(r, tex, nullptr, &dst);
+    gfx::copy(r, tex, nullptr, &dst);
     return;
   }
   const int k = AlphaTiles::kTile;
@@ -143,7 +145,7 @@ void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int
           const int sx = col * k, sy = row * k;
           SDL_Rect src{sx, sy, std::min(end * k, w) - sx, std::min(sy + k, h) - sy};
           SDL_Rect dst{x + sx, y + sy, src.w, src.h};
-          SDL_RenderCopy(r, tex, &src, &dst);
+          gfx::copy(r, tex, &src, &dst);
         }
         col = end;
       }

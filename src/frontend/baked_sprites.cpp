@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frontend/draw_list.h"
 
 namespace frontend {
 
@@ -154,6 +155,7 @@ bool BakedSprites::turnSlot(Entry& e, double angle, SDL_FPoint pivot, int flip) 
                                (flip & SDL_FLIP_VERTICAL) != 0, static_cast<Uint32*>(px), pitch, e.baked.width,
                                e.baked.height, &corner, &tiles);
   SDL_UnlockTexture(e.baked.texture);
+  textureChanged(e.baked.texture);  // new pixels under the same texture: frames drawn in part must see it
   if (!slot.done) return false;
   slot.angle = angle, slot.pivot = pivot;
   e.baked.offsetX = corner.x, e.baked.offsetY = corner.y;

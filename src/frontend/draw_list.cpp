@@ -1,5 +1,7 @@
 #include "frontend/draw_list.h"
 
+#include "frontend/sdl_handles.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -12,6 +14,15 @@ namespace frontend {
 namespace {
 
 thread_local DrawList* gRecording = nullptr;
+// Textures let go of between the start of a recording and the end of its run.
+thread_local bool gHolding = false;
+thread_local std::vector<SDL_Texture*> gHeld;
+
+void releaseHeld() {
+  gHolding = false;
+  for (SDL_Texture* t : gHeld) SDL_DestroyTexture(t);
+  gHeld.clear();
+}
 std::atomic<uintptr_t> gSerials{0};
 
 uintptr_t serialOf(SDL_Texture* t) {
@@ -52,25 +63,67 @@ SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
 }
 long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
-// Adds `r` to disjoint rectangles, merging it with any it touches or nearly
-// touches (a few large rectangles cost less to draw than many small ones).
-void addDamage(std::vector<SDL_Rect>& list, SDL_Rect r) {
-  constexpr int kNear = 16;
-  for (size_t i = 0; i < list.size();) {
-    const SDL_Rect& e = list[i];
-    const SDL_Rect wide{e.x - kNear, e.y - kNear, e.w + 2 * kNear, e.h + 2 * kNear};
-    if (intersects(wide, r)) {
-      r = unite(r, e);
-      list.erase(list.begin() + static_cast<long>(i));
-      i = 0;
-    } else {
-      ++i;
-    }
+// Damage is kept on a grid of square cells, then read back as rectangles: runs
+// of cells along a row, stacked while the rows below run the same. Far apart
+// changes stay apart, and the tiles of a turned arm become a few rectangles.
+class DamageGrid {
+ public:
+  static constexpr int kCell = 32;
+  explicit DamageGrid(SDL_Rect output)
+      : out_(output), cols_((output.w + kCell - 1) / kCell), rows_((output.h + kCell - 1) / kCell),
+        cells_(static_cast<size_t>(cols_) * rows_, 0) {}
+  void mark(const SDL_Rect& b) {
+    const SDL_Rect r = meet(b, out_);
+    if (r.w <= 0 || r.h <= 0) return;
+    const int c0 = (r.x - out_.x) / kCell, c1 = (r.x - out_.x + r.w - 1) / kCell;
+    const int r0 = (r.y - out_.y) / kCell, r1 = (r.y - out_.y + r.h - 1) / kCell;
+    for (int row = r0; row <= r1; ++row)
+      std::fill_n(cells_.begin() + static_cast<long>(row) * cols_ + c0, c1 - c0 + 1, 1);
   }
-  list.push_back(r);
-}
+  std::vector<SDL_Rect> rects() const {
+    std::vector<SDL_Rect> done, open;  // open: reaching down to the row above
+    for (int row = 0; row <= rows_; ++row) {
+      std::vector<SDL_Rect> runs;
+      for (int c = 0; row < rows_ && c < cols_;) {
+        if (!cells_[static_cast<size_t>(row) * cols_ + c]) {
+          ++c;
+          continue;
+        }
+        int e = c;
+        while (e < cols_ && cells_[static_cast<size_t>(row) * cols_ + e]) ++e;
+        runs.push_back({c, row, e - c, 1});
+        c = e;
+      }
+      std::vector<SDL_Rect> next;
+      for (SDL_Rect run : runs) {
+        auto same = std::find_if(open.begin(), open.end(), [&](const SDL_Rect& o) { return o.x == run.x && o.w == run.w; });
+        if (same != open.end()) {
+          run = {same->x, same->y, same->w, same->h + 1};
+          open.erase(same);
+        }
+        next.push_back(run);
+      }
+      done.insert(done.end(), open.begin(), open.end());
+      open = std::move(next);
+    }
+    for (SDL_Rect& d : done)
+      d = meet({out_.x + d.x * kCell, out_.y + d.y * kCell, d.w * kCell, d.h * kCell}, out_);
+    return done;
+  }
+
+ private:
+  SDL_Rect out_;
+  int cols_, rows_;
+  std::vector<uint8_t> cells_;
+};
 
 }  // namespace
+
+void releaseTexture(SDL_Texture* t) {
+  if (!t) return;
+  if (gHolding) gHeld.push_back(t);
+  else SDL_DestroyTexture(t);
+}
 
 void textureChanged(SDL_Texture* t) {
   if (t) SDL_SetTextureUserData(t, reinterpret_cast<void*>(++gSerials));
@@ -82,6 +135,7 @@ void DrawList::begin(SDL_Renderer* r) {
   clear();
   renderer_ = r;
   gRecording = this;
+  gHolding = true;
 }
 
 void DrawList::end() {
@@ -140,6 +194,19 @@ void DrawList::finish(Op& op, SDL_FRect reach) {
   op.hash = h;
 }
 
+namespace {
+
+// Whole pixels surely inside `f` however the renderer rounds it, within the call's clip.
+SDL_Rect innerPixels(const SDL_FRect& f, const DrawList::Op& op) {
+  const int x0 = static_cast<int>(std::ceil(f.x)), y0 = static_cast<int>(std::ceil(f.y));
+  const int x1 = std::min(static_cast<int>(std::floor(f.x + f.w)), static_cast<int>(f.x) + static_cast<int>(f.w));
+  const int y1 = std::min(static_cast<int>(std::floor(f.y + f.h)), static_cast<int>(f.y) + static_cast<int>(f.h));
+  SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  return op.clipped ? meet(r, op.clip) : r;
+}
+
+}  // namespace
+
 namespace gfx {
 
 void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
@@ -172,6 +239,8 @@ void copyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect
   // a plain blit, which a clip cuts without moving a pixel.
   op.exact = static_cast<int>(dst->w) == sw && static_cast<int>(dst->h) == sh;
   list->finish(op, *dst);
+  // A plain copy at its own size replaces what it covers.
+  if (op.exact && op.blend == SDL_BLENDMODE_NONE) op.cover = innerPixels(*dst, op);
 }
 
 void copyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle,
@@ -188,7 +257,7 @@ void copyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRe
   op.angle = angle;
   op.centre = centre ? *centre : SDL_FPoint{dst->w / 2, dst->h / 2};
   op.flip = flip;
-  op.exact = false;
+  // Turned copies are made whole on a scratch image, then blitted: a clip cuts them exactly.
   // The turned box's corners about the centre.
   const double rad = angle * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
   const double cx = dst->x + op.centre.x, cy = dst->y + op.centre.y;
@@ -211,6 +280,7 @@ void fillRectF(SDL_Renderer* r, const SDL_FRect* rect) {
   DrawList::Op& op = list->add(DrawList::Fill, nullptr);
   op.dst = *rect;
   list->finish(op, *rect);
+  if (op.blend == SDL_BLENDMODE_NONE || (op.blend == SDL_BLENDMODE_BLEND && op.a == 255)) op.cover = innerPixels(*rect, op);
 }
 
 void geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int count, const int* indices,
@@ -220,8 +290,7 @@ void geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int c
     SDL_RenderGeometry(r, t, vertices, count, indices, indexCount);
     return;
   }
-  DrawList::Op& op = list->add(DrawList::Geometry, t);
-  op.exact = false;
+  DrawList::Op& op = list->add(DrawList::Geometry, t);  // triangles are filled pixel by pixel: clips cut them exactly
   op.firstVertex = static_cast<uint32_t>(list->vertices_.size());
   op.vertexCount = static_cast<uint32_t>(count);
   list->vertices_.insert(list->vertices_.end(), vertices, vertices + count);
@@ -264,10 +333,7 @@ bool DrawList::damage(const DrawList& previous, SDL_Rect output, std::vector<SDL
   for (uint32_t i = 0; i < previous.ops_.size(); ++i) old[previous.ops_[i].hash].at.push_back(i);
   std::vector<char> kept(previous.ops_.size(), 0);
   long last = -1;
-  auto hurt = [&](const SDL_Rect& b) {
-    const SDL_Rect r = meet(b, output);
-    if (r.w > 0 && r.h > 0) addDamage(out, r);
-  };
+  DamageGrid grid(output);
   for (const Op& op : ops_) {
     bool matched = false;
     auto it = old.find(op.hash);
@@ -283,26 +349,34 @@ bool DrawList::damage(const DrawList& previous, SDL_Rect output, std::vector<SDL
         last = i;
       }
     }
-    if (!matched) hurt(op.bounds);
+    if (!matched) grid.mark(op.bounds);
   }
   for (size_t i = 0; i < previous.ops_.size(); ++i)
-    if (!kept[i]) hurt(previous.ops_[i].bounds);
-  // A stretched or turned copy cut by a clip may sample its art a pixel off:
-  // such calls are drawn whole, in one rectangle.
+    if (!kept[i]) grid.mark(previous.ops_[i].bounds);
+  out = grid.rects();
+  // A stretched copy cut by a clip may sample its art a pixel off:
+  // one rectangle takes it whole, with every rectangle it reaches into.
   for (int round = 0;; ++round) {
     bool grew = false;
     for (const Op& op : ops_) {
       if (op.exact) continue;
-      const SDL_Rect b = meet(op.bounds, output);
+      SDL_Rect b = meet(op.bounds, output);
       bool touches = false, inside = false;
       for (const SDL_Rect& d : out) {
         touches = touches || intersects(d, b);
         inside = inside || contains(d, b);
       }
-      if (touches && !inside) {
-        addDamage(out, b);
-        grew = true;
+      if (!touches || inside) continue;
+      for (size_t i = 0; i < out.size();) {
+        if (intersects(out[i], b)) {
+          b = unite(b, out[i]);
+          out.erase(out.begin() + static_cast<long>(i));
+        } else {
+          ++i;
+        }
       }
+      out.push_back(b);
+      grew = true;
     }
     if (!grew) break;
     if (round == 8) return false;
@@ -343,6 +417,12 @@ void DrawList::runOp(const Op& op, const SDL_Rect* within) const {
   }
 }
 
+size_t DrawList::firstVisible(const SDL_Rect& d) const {
+  for (size_t i = ops_.size(); i-- > 0;)
+    if (ops_[i].cover.w > 0 && contains(ops_[i].cover, d)) return i;
+  return 0;
+}
+
 DamageStats DrawList::run(const DrawList* previous, SDL_Rect output) {
   DamageStats st;
   std::vector<SDL_Rect> rects;
@@ -355,15 +435,16 @@ DamageStats DrawList::run(const DrawList* previous, SDL_Rect output) {
   } else {
     for (const SDL_Rect& d : rects) {
       st.pixels += area(d);
-      for (const Op& op : ops_)
-        if (intersects(op.bounds, d)) {
-          runOp(op, &d);
+      for (size_t i = firstVisible(d); i < ops_.size(); ++i)
+        if (intersects(ops_[i].bounds, d)) {
+          runOp(ops_[i], &d);
           ++st.calls;
         }
     }
     st.rects = static_cast<int>(rects.size());
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  releaseHeld();
   return st;
 }
 

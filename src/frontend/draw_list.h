@@ -50,7 +50,7 @@ class DrawList {
   // same target, its pixels still there) only the damage is drawn; without, all.
   DamageStats run(const DrawList* previous, SDL_Rect output);
 
- private:
+  // One recorded call.
   enum Kind : uint8_t { Copy, CopyEx, Fill, Geometry };
   struct Op {
     Kind kind = Copy;
@@ -62,17 +62,21 @@ class DrawList {
     SDL_Texture* tex = nullptr;
     uintptr_t serial = 0;
     SDL_Rect src{}, clip{}, bounds{};
+    SDL_Rect cover{};  // pixels it surely overwrites whatever lay there (empty for most calls)
     SDL_FRect dst{};
     SDL_FPoint centre{};
     double angle = 0;
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     uint64_t hash = 0;
   };
+ private:
   static DrawList* recording(SDL_Renderer* r);
   Op& add(Kind kind, SDL_Texture* t);
   void finish(Op& op, SDL_FRect reach);
   bool same(const Op& a, const DrawList& other, const Op& b) const;
   void runOp(const Op& op, const SDL_Rect* within) const;
+  // The first call worth running in `d`: the last one that overwrites all of it.
+  size_t firstVisible(const SDL_Rect& d) const;
   // The damage against `previous`, as disjoint rectangles; false: draw all.
   bool damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const;
 

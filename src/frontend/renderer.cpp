@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/draw_image.h"
+#include "frontend/draw_list.h"
 
 namespace frontend {
 
@@ -209,8 +210,8 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     }
     SDL_SetTextureColorMod(t.texture, toByte(c.r), toByte(c.g), toByte(c.b));
     SDL_SetTextureAlphaMod(t.texture, toByte(c.a));
-    if (angle == 0 && flip == 0) SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
-    else SDL_RenderCopyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    if (angle == 0 && flip == 0) gfx::copyF(r_, t.texture, nullptr, &dst);
+    else gfx::copyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
   }
   if (!filled) fillRect(r_, canvasPx, bg);
 }

@@ -27,7 +27,12 @@ OffscreenCanvas::~OffscreenCanvas() {
 
 void OffscreenCanvas::draw(const engine::Game& game, double realSeconds) {
   if (!drawing_) return;
-  drawing_->scene().draw(game, view_, realSeconds);
+  if (incremental_) {
+    last_ = frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, realSeconds); });
+  } else {
+    drawing_->scene().draw(game, view_, realSeconds);
+    last_ = {true, 1, static_cast<long>(surface_->w) * surface_->h, 0};
+  }
   SDL_RenderPresent(renderer_.get());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/game.h"
+#include "frontend/draw_list.h"
 #include "frontend/drawing.h"
 #include "frontend/sdl_handles.h"
 
@@ -28,7 +29,11 @@ class OffscreenCanvas {
   bool ok() const { return drawing_ != nullptr; }
   const std::string& error() const { return error_; }
 
+  // Draws a frame; the image keeps its pixels, so only what changed since the
+  // last frame is drawn again (unless `incremental` is off).
   void draw(const engine::Game& game, double realSeconds = 0);
+  void setIncremental(bool on) { incremental_ = on, frames_.invalidate(); }
+  const DamageStats& lastDamage() const { return last_; }
   // RGBA of one output pixel.
   SDL_Color pixel(int x, int y) const;
   bool savePng(const std::string& path, std::string& error) const;
@@ -44,6 +49,9 @@ class OffscreenCanvas {
   std::unique_ptr<Drawing> drawing_;
   View view_;
   std::string error_;
+  IncrementalFrames frames_;
+  bool incremental_ = true;
+  DamageStats last_;
 };
 
 // Draws the game's current frame at the canvas size (1080 x 1920) into a PNG file.

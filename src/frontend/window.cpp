@@ -109,6 +109,8 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
     error_ = std::string("no renderer: ") + SDL_GetError();
     return;
   }
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_StopTextInput();  // desktops start with text input on; only a focused field wants it
 
   app_ = std::make_unique<app::GameApp>(options);
@@ -222,7 +224,9 @@ void GameWindow::updateTextInput() {
     SDL_StartTextInput();  // brings up the on-screen keyboard where there is one
     textInput_ = true;
   } else if (!field && textInput_) {
-    SDL_StopTextInput();
+    SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_StopTextInput();
     textInput_ = false;
   }
 }
@@ -264,7 +268,9 @@ bool GameWindow::runOnce() {
   uint64_t sig = sceneSignature(game);
   if (game.focusedField()) sig ^= static_cast<uint64_t>(std::fmod(t, 1.0) < 0.6) * 0x9e3779b97f4a7c15ULL;
   if (sig != lastSignature_ || dirty_) {
-    drawing_->scene().draw(game, view_, t);
+    if (dirty_) frames_.invalidate();  // resized or exposed: the surface may be new
+    if (software_) frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, t); });
+    else drawing_->scene().draw(game, view_, t);
     SDL_RenderPresent(renderer_.get());
     lastSignature_ = sig;
     dirty_ = false;

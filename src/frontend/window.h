@@ -16,6 +16,7 @@
 
 #include "app/game_app.h"
 #include "frontend/audio_mixer.h"
+#include "frontend/draw_list.h"
 #include "frontend/drawing.h"
 #include "frontend/input_translate.h"
 #include "frontend/sdl_handles.h"
@@ -72,6 +73,10 @@ class GameWindow {
   double lastAdvance_ = 0, nextTick_ = 0;
   uint64_t lastSignature_ = 0;
   bool dirty_ = true;
+  // The software renderer draws into the window's own surface, which keeps its
+  // pixels from frame to frame: only what changed is drawn again.
+  bool software_ = false;
+  IncrementalFrames frames_;
   bool hidden_ = false;   // the game was told it is in the background
   bool visible_ = true;   // anything of the window is on screen
   bool textInput_ = false;
