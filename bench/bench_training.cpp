@@ -98,7 +98,9 @@ void BM_TrainingFrameWith30Pickups(benchmark::State& state) {
 BENCHMARK(BM_TrainingFrameWith30Pickups);
 
 #ifdef BENCH_TRAINING_CAN_DRAW
-// Mid-lift with 30 pickups bursting around the hand, drawn again and again.
+// Mid-lift with 30 pickups bursting around the hand, the same frame drawn
+// again and again, each time in full (drawn in part, an unchanged frame
+// would cost next to nothing).
 void BM_DrawTrainingScreen1080x1920(benchmark::State& state) {
   auto app = trainingGame();
   PlayerController& pc = *PlayerController::instance;
@@ -113,6 +115,7 @@ void BM_DrawTrainingScreen1080x1920(benchmark::State& state) {
     state.SkipWithError(canvas.error().c_str());
     return;
   }
+  canvas.setIncremental(false);
   canvas.draw(app->game());  // the sprites and texts are made once
   for (auto _ : state) canvas.draw(app->game());
   state.counters["pickups"] = static_cast<double>(pc.ParentsPos->children().size());
