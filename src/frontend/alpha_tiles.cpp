@@ -86,6 +86,18 @@ AlphaTiles AlphaTileRows::finish() {
   return std::move(t_);
 }
 
+TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s) {
+  TiledTexture out;
+  if (!s) return out;
+  out.texture.reset(SDL_CreateTextureFromSurface(r, s));
+  if (!out.texture) return out;
+  SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);
+  out.width = s->w;
+  out.height = s->h;
+  out.tiles = AlphaTiles::measure(s);
+  return out;
+}
+
 AlphaTiles AlphaTiles::measure(SDL_Surface* s) {
   AlphaTiles t;
   if (!s || s->w <= 0 || s->h <= 0) return t;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/sdl_handles.h"
+
 namespace frontend {
 
 struct AlphaTiles {
@@ -46,5 +48,14 @@ class AlphaTileRows {
 // Renderers on a graphics card get one plain copy.
 void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int x, int y, int w, int h,
                  bool translucent);
+
+// A blending texture made from `s` with the tiles of its pixels, ready for
+// drawByTiles; no texture when SDL cannot make one.
+struct TiledTexture {
+  TexturePtr texture;
+  AlphaTiles tiles;
+  int width = 0, height = 0;
+};
+TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s);
 
 }  // namespace frontend

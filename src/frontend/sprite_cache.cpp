@@ -221,24 +221,23 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
   }
   // In the screen's own layout (ARGB), so a copy is a plain copy with no swizzle.
   SurfacePtr pixels(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, pixels ? pixels.get() : s);
+  TiledTexture made = makeTiledTexture(renderer_, pixels ? pixels.get() : s);
   const int tw = s->w, th = s->h;
-  AlphaTiles tiles = AlphaTiles::measure(s);
   SDL_FreeSurface(s);
+  SDL_Texture* t = made.texture.get();
   if (!t) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" has no texture: " << SDL_GetError() << "\n";
     if (!e.sprite.texture) e.sprite.missing = true;
     e.frozen = true;
     return;
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  e.owned.reset(t);
+  e.owned = std::move(made.texture);
   e.sprite.texture = t;
   e.sprite.texWidth = tw;
   e.sprite.texHeight = th;
   e.sprite.pixelsPerUnit = std::min(tw / e.sprite.width, th / e.sprite.height);
-  e.sprite.tiles = std::move(tiles);
+  e.sprite.tiles = std::move(made.tiles);
   e.pixels = std::move(pixels);
   e.sprite.pixels = e.pixels.get();
   ++rasterisations_;

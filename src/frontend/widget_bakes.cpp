@@ -137,15 +137,14 @@ WidgetBakes::Entry& WidgetBakes::bake(const Key& key, const SpriteTexture& s) {
     art = tinted(art.get(), {static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8),
                              static_cast<Uint8>(key.rgb), 255});
   if (!art) return e;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, art.get());
-  if (!t) return e;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  e.owned.reset(t);
-  e.bake.texture = t;
-  e.bake.width = art->w;
-  e.bake.height = art->h;
-  e.bake.tiles = AlphaTiles::measure(art.get());
-  e.pixels = static_cast<size_t>(art->w) * art->h;
+  TiledTexture made = makeTiledTexture(renderer_, art.get());
+  if (!made.texture) return e;
+  e.bake.texture = made.texture.get();
+  e.bake.width = made.width;
+  e.bake.height = made.height;
+  e.bake.tiles = std::move(made.tiles);
+  e.owned = std::move(made.texture);
+  e.pixels = static_cast<size_t>(made.width) * made.height;
   e.failed = false;
   pixels_ += e.pixels;
   ++bakes_;
