@@ -1,5 +1,6 @@
 #include "frontend/draw_list.h"
 
+#include "frontend/hash_mix.h"
 #include "frontend/sdl_handles.h"
 
 #include <algorithm>
@@ -35,21 +36,10 @@ uintptr_t serialOf(SDL_Texture* t) {
   return reinterpret_cast<uintptr_t>(u);
 }
 
-inline uint64_t mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-  return h * 0xff51afd7ed558ccdULL;
-}
 inline uint64_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 inline uint64_t bits(double d) { return std::bit_cast<uint64_t>(d); }
-inline uint64_t rectBits(const SDL_Rect& r) {
-  return (static_cast<uint64_t>(static_cast<uint16_t>(r.x)) << 48) | (static_cast<uint64_t>(static_cast<uint16_t>(r.y)) << 32) |
-         (static_cast<uint64_t>(static_cast<uint16_t>(r.w)) << 16) | static_cast<uint16_t>(r.h);
-}
 
-bool intersects(const SDL_Rect& a, const SDL_Rect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h && a.w > 0 && a.h > 0 && b.w > 0 &&
-         b.h > 0;
-}
+bool intersects(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; }
 bool contains(const SDL_Rect& outer, const SDL_Rect& in) {
   return in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w && in.y + in.h <= outer.y + outer.h;
 }
@@ -172,25 +162,25 @@ void DrawList::finish(Op& op, SDL_FRect reach) {
   const int x1 = static_cast<int>(std::ceil(reach.x + reach.w)) + 1, y1 = static_cast<int>(std::ceil(reach.y + reach.h)) + 1;
   op.bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (op.clipped) op.bounds = meet(op.bounds, op.clip);
-  uint64_t h = mix(op.kind, reinterpret_cast<uintptr_t>(op.tex));
-  h = mix(h, op.serial);
-  h = mix(h, (static_cast<uint64_t>(op.r) << 24) | (op.g << 16) | (op.b << 8) | op.a);
-  h = mix(h, static_cast<uint64_t>(op.blend) | (static_cast<uint64_t>(op.flip) << 32) | (op.hasSrc ? 1ULL << 40 : 0));
-  h = mix(h, op.hasSrc ? rectBits(op.src) : 0);
-  h = mix(h, op.clipped ? rectBits(op.clip) | 1 : 0);
-  h = mix(h, bits(op.dst.x) | (bits(op.dst.y) << 32));
-  h = mix(h, bits(op.dst.w) | (bits(op.dst.h) << 32));
-  h = mix(h, bits(op.angle));
-  h = mix(h, bits(op.centre.x) | (bits(op.centre.y) << 32));
+  uint64_t h = hashMix(op.kind, reinterpret_cast<uintptr_t>(op.tex));
+  h = hashMix(h, op.serial);
+  h = hashMix(h, (static_cast<uint64_t>(op.r) << 24) | (op.g << 16) | (op.b << 8) | op.a);
+  h = hashMix(h, static_cast<uint64_t>(op.blend) | (static_cast<uint64_t>(op.flip) << 32) | (op.hasSrc ? 1ULL << 40 : 0));
+  h = hashMix(h, op.hasSrc ? packRect(op.src) : 0);
+  h = hashMix(h, op.clipped ? packRect(op.clip) | 1 : 0);
+  h = hashMix(h, bits(op.dst.x) | (bits(op.dst.y) << 32));
+  h = hashMix(h, bits(op.dst.w) | (bits(op.dst.h) << 32));
+  h = hashMix(h, bits(op.angle));
+  h = hashMix(h, bits(op.centre.x) | (bits(op.centre.y) << 32));
   for (uint32_t i = 0; i < op.vertexCount; ++i) {
     const SDL_Vertex& v = vertices_[op.firstVertex + i];
-    h = mix(h, bits(v.position.x) | (bits(v.position.y) << 32));
-    h = mix(h, bits(v.tex_coord.x) | (bits(v.tex_coord.y) << 32));
+    h = hashMix(h, bits(v.position.x) | (bits(v.position.y) << 32));
+    h = hashMix(h, bits(v.tex_coord.x) | (bits(v.tex_coord.y) << 32));
     uint32_t c;
     std::memcpy(&c, &v.color, sizeof c);
-    h = mix(h, c);
+    h = hashMix(h, c);
   }
-  for (uint32_t i = 0; i < op.indexCount; ++i) h = mix(h, static_cast<uint32_t>(indices_[op.firstIndex + i]));
+  for (uint32_t i = 0; i < op.indexCount; ++i) h = hashMix(h, static_cast<uint32_t>(indices_[op.firstIndex + i]));
   op.hash = h;
 }
 
@@ -312,8 +302,7 @@ bool DrawList::same(const Op& a, const DrawList& other, const Op& b) const {
       a.b != b.b || a.a != b.a || a.blend != b.blend || a.flip != b.flip || a.hasSrc != b.hasSrc ||
       a.clipped != b.clipped || a.angle != b.angle || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
     return false;
-  auto eq = [](const SDL_Rect& x, const SDL_Rect& y) { return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h; };
-  if ((a.hasSrc && !eq(a.src, b.src)) || (a.clipped && !eq(a.clip, b.clip))) return false;
+  if ((a.hasSrc && !SDL_RectEquals(&a.src, &b.src)) || (a.clipped && !SDL_RectEquals(&a.clip, &b.clip))) return false;
   if (std::memcmp(&a.dst, &b.dst, sizeof a.dst) != 0 || std::memcmp(&a.centre, &b.centre, sizeof a.centre) != 0)
     return false;
   if (a.vertexCount &&

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "frontend/hash_mix.h"
+
 namespace frontend {
 
 namespace {
@@ -13,15 +15,11 @@ constexpr uint64_t kKeepFrames = 240;
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const TextKey& k) const {
-  size_t h = std::hash<std::string>()(k.text);
-  auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-  mix(static_cast<size_t>(k.pixelSize));
-  mix(static_cast<size_t>(k.bold));
-  mix(static_cast<size_t>(k.wrapWidth));
-  mix(static_cast<size_t>(k.align));
-  mix(static_cast<size_t>(k.outline));
-  mix(static_cast<size_t>(k.rgb));
-  return h;
+  uint64_t h = std::hash<std::string>()(k.text);
+  for (uint64_t v : {static_cast<uint64_t>(k.pixelSize), static_cast<uint64_t>(k.bold), static_cast<uint64_t>(k.wrapWidth),
+                     static_cast<uint64_t>(k.align), static_cast<uint64_t>(k.outline), static_cast<uint64_t>(k.rgb)})
+    h = hashMix(h, v);
+  return static_cast<size_t>(h);
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}

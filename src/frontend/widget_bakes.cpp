@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/draw_list.h"
+#include "frontend/hash_mix.h"
 
 namespace frontend {
 
@@ -23,17 +24,6 @@ constexpr size_t kMaxSwatches = 16;
 SurfacePtr argbSurface(int w, int h) {
   return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
 }
-
-inline size_t mix(size_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-  return h * 0xff51afd7ed558ccdULL;
-}
-inline uint64_t pack(const SDL_Rect& r) {
-  return (static_cast<uint64_t>(static_cast<uint16_t>(r.x)) << 48) |
-         (static_cast<uint64_t>(static_cast<uint16_t>(r.y)) << 32) |
-         (static_cast<uint64_t>(static_cast<uint16_t>(r.w)) << 16) | static_cast<uint16_t>(r.h);
-}
-inline bool same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // What the software renderer blends for each piece: the piece stretched
 // linearly from its source rectangle to its box (copied when the sizes match).
@@ -70,17 +60,18 @@ bool WidgetBakes::Key::operator==(const Key& o) const {
       layout.height != o.layout.height || layout.count != o.layout.count)
     return false;
   for (int i = 0; i < layout.count; ++i)
-    if (!same(layout.pieces[i].src, o.layout.pieces[i].src) || !same(layout.pieces[i].dst, o.layout.pieces[i].dst))
+    if (!SDL_RectEquals(&layout.pieces[i].src, &o.layout.pieces[i].src) ||
+        !SDL_RectEquals(&layout.pieces[i].dst, &o.layout.pieces[i].dst))
       return false;
   return true;
 }
 
 size_t WidgetBakes::KeyHash::operator()(const Key& k) const {
-  size_t h = mix(reinterpret_cast<uintptr_t>(k.sprite), reinterpret_cast<uintptr_t>(k.texture));
-  h = mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(k.texWidth)) << 32) | static_cast<uint32_t>(k.texHeight));
-  h = mix(h, (static_cast<uint64_t>(k.rgb) << 32) | static_cast<uint32_t>(k.layout.count));
-  h = mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(k.layout.width)) << 32) | static_cast<uint32_t>(k.layout.height));
-  for (int i = 0; i < k.layout.count; ++i) h = mix(mix(h, pack(k.layout.pieces[i].src)), pack(k.layout.pieces[i].dst));
+  size_t h = hashMix(reinterpret_cast<uintptr_t>(k.sprite), reinterpret_cast<uintptr_t>(k.texture));
+  h = hashMix(h, (static_cast<uint64_t>(static_cast<uint32_t>(k.texWidth)) << 32) | static_cast<uint32_t>(k.texHeight));
+  h = hashMix(h, (static_cast<uint64_t>(k.rgb) << 32) | static_cast<uint32_t>(k.layout.count));
+  h = hashMix(h, (static_cast<uint64_t>(static_cast<uint32_t>(k.layout.width)) << 32) | static_cast<uint32_t>(k.layout.height));
+  for (int i = 0; i < k.layout.count; ++i) h = hashMix(hashMix(h, packRect(k.layout.pieces[i].src)), packRect(k.layout.pieces[i].dst));
   return h;
 }
 
