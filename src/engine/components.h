@@ -30,6 +30,14 @@ struct Text {
   // A dark outline keeps numbers readable over busy art.
   float outline = 0;
   Color outlineColor = Color::hex(0x0E1428);
+  // Shrink to fit: a label with fitToBox set is drawn at the largest size not
+  // above fontSize (nor below minFontSize) at which it fits its box, and what
+  // still does not fit is clipped to the box. The fit step writes the size it
+  // chose into shownFontSize whenever the text changes; 0 means fontSize.
+  bool fitToBox = false;
+  float minFontSize = 24;
+  float shownFontSize = 0;
+  float drawnFontSize() const { return shownFontSize > 0 ? shownFontSize : fontSize; }
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
