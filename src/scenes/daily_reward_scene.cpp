@@ -16,9 +16,9 @@ namespace {
 
 // Ten days in two rows of five, then the video button.
 constexpr float kFrameX = kPanelLeft, kFrameY = kPanelTop, kFrameW = kPanelWidth, kFrameH = kPanelBottom - kPanelTop;
-constexpr float kCellW = 180, kCellH = 330, kCellGapX = 12, kGridTop = 140, kRowPitch = 356;
+constexpr float kCellW = 180, kCellH = 372, kCellGapX = 12, kGridTop = 130, kRowPitch = 392;
 constexpr float kGridLeft = (kFrameW - 5 * kCellW - 4 * kCellGapX) / 2;
-constexpr float kAdsW = 620, kAdsH = 150, kAdsTop = kGridTop + 2 * kRowPitch + 40;
+constexpr float kAdsW = 620, kAdsH = 150, kAdsTop = kGridTop + kRowPitch + kCellH + 40;
 
 std::string field(const char* name, int i) {
   return std::string("DailyRewardManager.") + name + "[" + std::to_string(i) + "]";
@@ -44,21 +44,21 @@ void dayCell(DailyRewardManager& dm, GameObject& frame, int i) {
 
   const bool big = i == DailyRewardManager::kDays - 1;  // the tenth day pays most
   const float icon = big ? 132 : 104;
-  image(widget(cell, field("GemIcon", i), (kCellW - icon) / 2, 92 + (116 - icon) / 2, icon, icon), "IconGem")
+  image(widget(cell, field("GemIcon", i), (kCellW - icon) / 2, 104 + (132 - icon) / 2, icon, icon), "IconGem")
       .preserveAspect = true;
 
-  GameObject& amount = widget(cell, field("RewardText", i), 6, 226, kCellW - 12, 70);
+  GameObject& amount = widget(cell, field("RewardText", i), 6, 266, kCellW - 12, 70);
   engine::Text& amountText = label(amount, 44, kGem, true);
   amountText.outline = 4;
   amountText.fitToBox = true;
   amountText.minFontSize = 28;
   dm.RewardText.push_back(&amountText);
 
-  // A taken day: a dark veil and the stamp with its tick.
+  // A taken day: the cell's own shape darkened, and the stamp with its tick.
   GameObject& check = widget(cell, field("CheckImage", i), 0, 0, kCellW, kCellH);
-  image(check, "", Color::hex(0x0E1428, 0.55f));
-  image(widget(check, field("CheckStamp", i), 15, 90, 150, 150), "DailyStamp").preserveAspect = true;
-  image(widget(check, field("CheckMark", i), 38, 110, 104, 104), "CheckMark").preserveAspect = true;
+  image(check, "BtnWhite", Color::hex(0x0E1428, 0.6f)).sliceInset = 36;
+  image(widget(check, field("CheckStamp", i), 15, 95, 150, 150), "DailyStamp").preserveAspect = true;
+  image(widget(check, field("CheckMark", i), 38, 118, 104, 104), "CheckMark").preserveAspect = true;
   check.setActive(false);
   dm.CheckImage.push_back(&check);
 }
@@ -111,7 +111,7 @@ DailyRewardManager& addDailyReward(engine::Game& game) {
   captionText.minFontSize = 26;
   dm.AdsBtnText = &captionText;
   GameObject& taken = widget(ads, "DailyRewardManager.AdsCheckImage", 0, 0, kAdsW, kAdsH);
-  image(taken, "", Color::hex(0x0E1428, 0.55f));
+  image(taken, "BtnWhite", Color::hex(0x0E1428, 0.6f)).sliceInset = 40;
   image(widget(taken, "DailyRewardManager.AdsCheckMark", (kAdsW - 120) / 2, (kAdsH - 120) / 2, 120, 120), "CheckMark")
       .preserveAspect = true;
   taken.setActive(false);

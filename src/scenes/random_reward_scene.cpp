@@ -16,7 +16,8 @@ using engine::GameObject;
 namespace {
 
 // Over the gym's poster, clear of the figure and of the side buttons.
-constexpr float kIconX = 735, kIconY = 590, kIconW = 150, kIconH = 204;
+constexpr float kIconX = 700, kIconY = 560, kIconW = 210, kIconH = 260;
+constexpr float kPictureW = 160, kPictureH = 218;
 constexpr float kBoxX = 120, kBoxY = 560, kBoxW = 840, kBoxH = 760;
 constexpr float kBtnW = 360, kBtnH = 150, kBtnTop = kBoxH - kBtnH - 50;
 
@@ -50,9 +51,12 @@ RandomRewardManager& addRandomReward(engine::Game& game) {
   // which the panels are drawn over (the HUD's box is at the canvas origin).
   GameObject* hud = game.find("UIManager.Hud");
   GameObject& icon = widget(hud ? *hud : *game.canvas(), "RandomRewardManager.RandomRewardObj", kIconX, kIconY, kIconW, kIconH);
-  engine::Image& picture = image(icon, rm.Gold);
+  // A warm glow behind the picture lifts it off the gym's art; the glow takes the tap.
+  image(icon, "ParticleGlow", Color::hex(0xFFE08A, 0.85f)).raycastTarget = true;
+  engine::Image& picture = image(widget(icon, "RandomRewardManager.RandomRewardImage", (kIconW - kPictureW) / 2,
+                                        (kIconH - kPictureH) / 2, kPictureW, kPictureH),
+                                 rm.Gold);
   picture.preserveAspect = true;
-  picture.raycastTarget = true;
   icon.addButton().onClick = toggle;
   icon.addBehaviour<Bob>().baseY = kIconY;
   icon.setActive(false);
