@@ -50,11 +50,16 @@ void BM_AlertStep(benchmark::State& state) {
 }
 BENCHMARK(BM_AlertStep)->Unit(benchmark::kNanosecond);
 
+// The scene with the achievements panel open and drawn once.
+AchieveManager& openAchievements(app::GameApp& app) {
+  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kAchievement);
+  for (int i = 0; i < 3; ++i) app.stepFrame();
+  return *AchieveManager::instance;
+}
+
 void BM_AchievePanelRedraw(benchmark::State& state) {
   auto app = mainScene();
-  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kAchievement);
-  AchieveManager& am = *AchieveManager::instance;
-  for (int i = 0; i < 3; ++i) app->stepFrame();
+  AchieveManager& am = openAchievements(*app);
   for (auto _ : state) {
     am.UpdateAchievePanelText();
     am.UpdateAchieveContinue();
@@ -67,8 +72,7 @@ BENCHMARK(BM_AchievePanelRedraw)->Unit(benchmark::kMicrosecond);
 // A frame in which one progress line has to be written again.
 void BM_AchievePanelRedrawWithANewCount(benchmark::State& state) {
   auto app = mainScene();
-  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kAchievement);
-  AchieveManager& am = *AchieveManager::instance;
+  AchieveManager& am = openAchievements(*app);
   DataCtrl& d = *DataCtrl::dataCtrl;
   for (auto _ : state) {
     d.refineSum = d.refineSum == 240 ? 241 : 240;

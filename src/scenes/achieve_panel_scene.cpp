@@ -7,10 +7,12 @@
 #include "rewards/achieve_manager.h"
 #include "scenes/hud_scene.h"
 #include "scenes/panels_scene.h"
+#include "scenes/reward_kit.h"
 
 namespace scenes {
 
 using namespace panelkit;
+using namespace reward_kit;
 using engine::Color;
 using engine::GameObject;
 
@@ -40,16 +42,10 @@ void goalRow(AchieveManager& am, GameObject& panelObj, int i) {
   flatFrame(row, kRowArt);
   image(widget(row, field("Icon", i), 20, (kRowH - 100) / 2, 100, 100), kGoalIcon[i]).preserveAspect = true;
 
-  GameObject& name = widget(row, field("NameText", i), 140, 12, kBtnX - 160, 60);
-  engine::Text& nameText = label(name, 42, kText, true, engine::HAlign::Left);
-  nameText.fitToBox = true;
-  nameText.minFontSize = 28;
-  am.NameText.push_back(&nameText);
-  GameObject& info = widget(row, field("InfoText", i), 140, 78, kBtnX - 160, 56);
-  engine::Text& infoText = label(info, 36, kTextSecondary, false, engine::HAlign::Left);
-  infoText.fitToBox = true;
-  infoText.minFontSize = 22;
-  am.InfoText.push_back(&infoText);
+  constexpr auto kLeft = engine::HAlign::Left;
+  am.NameText.push_back(&fittedLabel(row, field("NameText", i), {140, 12, kBtnX - 160, 60}, {42, kText, true, 28, 0, kLeft}));
+  am.InfoText.push_back(
+      &fittedLabel(row, field("InfoText", i), {140, 78, kBtnX - 160, 56}, {36, kTextSecondary, false, 22, 0, kLeft}));
 
   // A tap claims once; a hold claims every frame until released.
   GameObject& btn = widget(row, field("BtnImage", i), kBtnX, (kRowH - kBtnH) / 2, kBtnW, kBtnH);
@@ -66,12 +62,7 @@ void goalRow(AchieveManager& am, GameObject& panelObj, int i) {
     if (AchieveManager::instance) AchieveManager::instance->IsAchieveBtnUp();
   };
   image(widget(btn, field("BtnIcon", i), 18, (kBtnH - 60) / 2 - 4, 60, 60), "IconGem").preserveAspect = true;
-  GameObject& caption = widget(btn, field("BtnText", i), 80, 0, kBtnW - 92, kBtnH - 8);
-  engine::Text& captionText = label(caption, 42, kText, true);
-  captionText.outline = 4;
-  captionText.fitToBox = true;
-  captionText.minFontSize = 24;
-  am.BtnText.push_back(&captionText);
+  am.BtnText.push_back(&fittedLabel(btn, field("BtnText", i), {80, 0, kBtnW - 92, kBtnH - 8}, {42, kText, true, 24, 4}));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include "rewards/daily_reward_manager.h"
 #include "rewards/u_time_fun.h"
 #include "scenes/panels_scene.h"
+#include "scenes/reward_kit.h"
 
 namespace scenes {
 
 using namespace panelkit;
+using namespace reward_kit;
 using engine::Color;
 using engine::GameObject;
 
@@ -36,23 +38,14 @@ void dayCell(DailyRewardManager& dm, GameObject& frame, int i) {
   };
   dm.DayBtn.push_back(&cell);
 
-  GameObject& day = widget(cell, field("DayText", i), 8, 14, kCellW - 16, 56);
-  engine::Text& dayText = label(day, 38, kTextOnLight, true);
-  dayText.fitToBox = true;
-  dayText.minFontSize = 24;
-  dm.DayText.push_back(&dayText);
+  dm.DayText.push_back(&fittedLabel(cell, field("DayText", i), {8, 14, kCellW - 16, 56}, {38, kTextOnLight, true, 24}));
 
   const bool big = i == DailyRewardManager::kDays - 1;  // the tenth day pays most
   const float icon = big ? 132 : 104;
   image(widget(cell, field("GemIcon", i), (kCellW - icon) / 2, 104 + (132 - icon) / 2, icon, icon), "IconGem")
       .preserveAspect = true;
 
-  GameObject& amount = widget(cell, field("RewardText", i), 6, 266, kCellW - 12, 70);
-  engine::Text& amountText = label(amount, 44, kGem, true);
-  amountText.outline = 4;
-  amountText.fitToBox = true;
-  amountText.minFontSize = 28;
-  dm.RewardText.push_back(&amountText);
+  dm.RewardText.push_back(&fittedLabel(cell, field("RewardText", i), {6, 266, kCellW - 12, 70}, {44, kGem, true, 28, 4}));
 
   // A taken day: the cell's own shape darkened, and the stamp with its tick.
   GameObject& check = widget(cell, field("CheckImage", i), 0, 0, kCellW, kCellH);
@@ -65,18 +58,6 @@ void dayCell(DailyRewardManager& dm, GameObject& frame, int i) {
 
 }  // namespace
 
-GameObject& rewardModal(engine::Game& game, const std::string& name, engine::Rect frame, std::function<void()> onClose) {
-  GameObject& modal = widget(*game.canvas(), name, 0, 0, engine::kCanvasWidth, engine::kCanvasHeight);
-  image(modal, "", Color::hex(0x070B18, 0.72f)).raycastTarget = true;
-  GameObject& box = widget(modal, name + ".Frame", frame.x, frame.y, frame.w, frame.h);
-  flatFrame(box, kPanelArt, true);
-  GameObject& close = widget(box, name + ".CloseBtn", frame.w - 132, 8, 124, 124);
-  image(close, "CloseBtn").preserveAspect = true;
-  close.addButton().onClick = std::move(onClose);
-  modal.setActive(false);
-  return modal;
-}
-
 DailyRewardManager& addDailyReward(engine::Game& game) {
   game.createObject("UTimeFun").addBehaviour<UTimeFun>();
   DailyRewardManager& dm = game.createObject("DailyRewardManager").addBehaviour<DailyRewardManager>();
@@ -88,12 +69,7 @@ DailyRewardManager& addDailyReward(engine::Game& game) {
   dm.DailyRewardPanel = &modal;
   GameObject& frame = *modal.findChild("DailyRewardManager.DailyRewardPanel.Frame");
 
-  GameObject& title = widget(frame, "DailyRewardManager.NameText", 140, 16, kFrameW - 280, 90);
-  engine::Text& titleText = label(title, 56, kGold, true);
-  titleText.outline = 4;
-  titleText.fitToBox = true;
-  titleText.minFontSize = 32;
-  dm.NameText = &titleText;
+  dm.NameText = &fittedLabel(frame, "DailyRewardManager.NameText", {140, 16, kFrameW - 280, 90}, {56, kGold, true, 32, 4});
 
   for (int i = 0; i < DailyRewardManager::kDays; ++i) dayCell(dm, frame, i);
 
@@ -104,12 +80,7 @@ DailyRewardManager& addDailyReward(engine::Game& game) {
     if (DailyRewardManager::instance) DailyRewardManager::instance->AdsRewardBtn();
   };
   image(widget(ads, "DailyRewardManager.AdsIcon", 30, (kAdsH - 100) / 2, 100, 100), "IconVideo").preserveAspect = true;
-  GameObject& caption = widget(ads, "DailyRewardManager.AdsBtnText", 140, 10, kAdsW - 170, kAdsH - 20);
-  engine::Text& captionText = label(caption, 46, kText, true);
-  captionText.outline = 4;
-  captionText.fitToBox = true;
-  captionText.minFontSize = 26;
-  dm.AdsBtnText = &captionText;
+  dm.AdsBtnText = &fittedLabel(ads, "DailyRewardManager.AdsBtnText", {140, 10, kAdsW - 170, kAdsH - 20}, {46, kText, true, 26, 4});
   GameObject& taken = widget(ads, "DailyRewardManager.AdsCheckImage", 0, 0, kAdsW, kAdsH);
   image(taken, "BtnWhite", Color::hex(0x0E1428, 0.6f)).sliceInset = 40;
   image(widget(taken, "DailyRewardManager.AdsCheckMark", (kAdsW - 120) / 2, (kAdsH - 120) / 2, 120, 120), "CheckMark")

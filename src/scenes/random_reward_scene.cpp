@@ -4,12 +4,13 @@
 #include <string>
 
 #include "rewards/random_reward_manager.h"
-#include "scenes/daily_reward_scene.h"
 #include "scenes/panels_scene.h"
+#include "scenes/reward_kit.h"
 
 namespace scenes {
 
 using namespace panelkit;
+using namespace reward_kit;
 using engine::Color;
 using engine::GameObject;
 
@@ -31,12 +32,7 @@ class Bob : public engine::Behaviour {
 };
 
 engine::Text& caption(GameObject& btn, const std::string& name, float x) {
-  GameObject& o = widget(btn, name, x, 8, btn.size.x - x - 16, btn.size.y - 20);
-  engine::Text& t = label(o, 44, kText, true);
-  t.outline = 4;
-  t.fitToBox = true;
-  t.minFontSize = 26;
-  return t;
+  return fittedLabel(btn, name, {x, 8, btn.size.x - x - 16, btn.size.y - 20}, {44, kText, true, 26, 4});
 }
 
 }  // namespace
@@ -69,12 +65,8 @@ RandomRewardManager& addRandomReward(engine::Game& game) {
   engine::Image& offer = image(widget(box, "RandomRewardManager.OfferImage", (kBoxW - 200) / 2, 40, 200, 272), rm.Gold);
   offer.preserveAspect = true;
   rm.RandomRewardPanelImage = &offer;
-  GameObject& info = widget(box, "RandomRewardManager.RandomRewardInfoText", 40, 340, kBoxW - 80, 140);
-  engine::Text& infoText = label(info, 64, kGold, true);
-  infoText.outline = 5;
-  infoText.fitToBox = true;
-  infoText.minFontSize = 34;
-  rm.RandomRewardInfoText = &infoText;
+  rm.RandomRewardInfoText =
+      &fittedLabel(box, "RandomRewardManager.RandomRewardInfoText", {40, 340, kBoxW - 80, 140}, {64, kGold, true, 34, 5});
 
   const float gap = (kBoxW - 2 * kBtnW) / 3;
   GameObject& ok = widget(box, "RandomRewardManager.OkBtn", gap, kBtnTop, kBtnW, kBtnH);
