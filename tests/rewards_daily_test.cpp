@@ -201,3 +201,21 @@ TEST(DailyReward, VideoMarkAndRefusalsDuringChallengesAndAfterTheVideo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DailyReward, AReadStillOnItsWayWhenTheSceneGoesIsDropped) {
+  RewardsGame g;
+  g.d().playTime = 100;
+  g.time().setUnixTime(platform::unixSecondsFromUtc(2026, 12, 24, 3, 0, 0));
+  g.time().setDelayPolls(30);
+  g.tap(kHudBtn);
+  ASSERT_EQ(UTimeFun::uTimeFun->pendingReads(), 1);
+  g.game().loadScene("Main");
+  g.frames(90);
+  EXPECT_EQ(g.time().pending(), 0u);
+  EXPECT_FALSE(dm().isPanelShown()) << "the answer of the old scene opens nothing in the new one";
+  EXPECT_EQ(g.d().dayCheck, 0);
+}
+
+}  // namespace

@@ -50,6 +50,8 @@ struct Shop {
 template <class A = AdsBuff, class V = Video>
 bool showRewardedVideo(int kind) {
   if constexpr (requires(A& a, V& v) {
+                  A::instance;
+                  V::implementation;
                   a.adsKind = 0;
                   v.ShowRewardedVideo();
                 }) {
@@ -66,6 +68,7 @@ bool showRewardedVideo(int kind) {
 template <class S = Shop>
 double purchasedGold100() {
   if constexpr (requires(S& s) {
+                  S::instance;
                   s.UpdateShopPanelText();
                   s.purchasedGold100;
                 }) {
