@@ -9,6 +9,7 @@
 #include "presentation/message_manager.h"
 #include "presentation/number_format.h"
 #include "presentation/panel_on_off_manager.h"
+#include "presentation/ui_manager.h"
 #include "rewards/reward_links.h"
 #include "rewards/u_time_fun.h"
 #include "training/challenge_fields.h"
@@ -33,6 +34,10 @@ int todaysButton() { return DataCtrl::dataCtrl->attendanceDay % DailyRewardManag
 }  // namespace
 
 void DailyRewardManager::start() {
+  if (UIManager* ui = UIManager::instance) {
+    TodayImage = ui->BtnYellow;
+    DayImage = ui->BtnWhite;
+  }
   RewardSetting();
   // The very first run opens the panel by itself.
   if (DataCtrl::dataCtrl->playTime <= 4 && UTimeFun::uTimeFun) UTimeFun::uTimeFun->FirstRunRead();
@@ -107,20 +112,27 @@ void DailyRewardManager::UpdateDailyRewardPanelText() {
   const int attendance = d.attendanceDay;
   const int base = (attendance - 1) / kDays * kDays;
   const LanguageManager* lm = LanguageManager::languageManager;
-  if (lm) {
-    setText(NameText, "<" + lm->text(134) + ">");
-    setText(AdsBtnText, lm->text(136));
+  const bool relabel = base != shownBase_ || d.Language != shownLanguage_;
+  if (relabel) {
+    shownBase_ = base;
+    shownLanguage_ = d.Language;
+    if (lm) {
+      setText(NameText, "<" + lm->text(134) + ">");
+      setText(AdsBtnText, lm->text(136));
+    }
   }
   const int today = todaysButton();
   const bool claimed = d.rewardReceived != 0;
   for (int i = 0; i < kDays; ++i) {
-    if (i < static_cast<int>(RewardText.size())) setText(RewardText[i], "x" + presentation::formatGrouped(dailyReward[i]));
-    if (i < static_cast<int>(DayText.size())) setText(DayText[i], phrases::dayLabel(base + i + 1));
+    if (relabel && i < static_cast<int>(RewardText.size()))
+      setText(RewardText[i], "x" + presentation::formatGrouped(dailyReward[i]));
+    if (relabel && i < static_cast<int>(DayText.size())) setText(DayText[i], phrases::dayLabel(base + i + 1));
     if (i < static_cast<int>(CheckImage.size())) show(CheckImage[i], base + i + 1 < attendance);
     // Today's cell glows until it is taken.
     if (i < static_cast<int>(DayBtn.size()) && DayBtn[i] && DayBtn[i]->image) {
       const int num = (i + 1) % kDays;
-      DayBtn[i]->image->sprite = num == today && !claimed ? "BtnYellow" : "BtnWhite";
+      const std::string& look = num == today && !claimed ? TodayImage : DayImage;
+      if (DayBtn[i]->image->sprite != look) DayBtn[i]->image->sprite = look;
     }
   }
   show(AdsBtn, claimed);

@@ -5,6 +5,7 @@
 // (UTimeFun), which decides whether today's reward is still to be taken;
 // after the claim one rewarded video pays the same gems again.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -18,6 +19,8 @@ class DailyRewardManager : public engine::Behaviour, public engine::SingleInstan
   static constexpr int kAdsKind = 11;
 
   std::array<int, kDays> dailyReward{};  // gems per day of the cycle
+  // Day cell looks: today's until it is taken, and every other day (from the HUD at start).
+  std::string TodayImage = "BtnYellow", DayImage = "BtnWhite";
 
   // Set by the scene.
   engine::GameObject* DailyRewardPanel = nullptr;
@@ -43,4 +46,9 @@ class DailyRewardManager : public engine::Behaviour, public engine::SingleInstan
   bool isPanelShown() const { return DailyRewardPanel && DailyRewardPanel->activeSelf(); }
   // A time read came back: the panel shows (not over a challenge, which it would hide).
   void showPanel();
+
+ private:
+  // The cycle and language the labels were last written for: redrawn every
+  // frame, they are rebuilt only when one of them changes.
+  int shownBase_ = -1, shownLanguage_ = -2;
 };
