@@ -18,6 +18,7 @@
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
 #include "rewards/ads_buff_manager.h"
+#include "rewards/implementation.h"
 #include "headless_game.h"
 #include "test_support.h"
 
@@ -244,6 +245,38 @@ TEST(AdsBuff, CountdownsSurviveARestartOfTheSaveAndStandStillWhileClosed) {
     const int left = g.d().adsX2BuffRemainTime;
     EXPECT_EQ(g.rowText(2), "0:" + std::string(left < 10 ? "0" : "") + std::to_string(left));
   }
+}
+
+// The kinds other screens ask for: each completed video is counted and its
+// kind cleared; the daily extra reward and the free-draw cool-downs are paid
+// here; an unknown kind is neither paid nor counted.
+TEST(AdsBuff, EveryKindIsCountedOnceAndTheDailyVideoPaysItsGems) {
+  AdsGame g(true);
+  g.d().dailyRewardGem = 300;
+  struct Case {
+    int kind;
+    bool counted;
+  };
+  const Case cases[] = {{5, true}, {7, true}, {8, true}, {9, true}, {10, true}, {11, true}, {12, true}, {0, false}, {13, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const int sum = g.d().adsSum, gem = g.d().gem;
+    g.ads().adsKind = c.kind;
+    Implementation::implementation->ShowRewardedVideo();
+    g.frames(static_cast<int>(platform::LocalAdService::kVideoSeconds * 60) + 2);
+    EXPECT_EQ(g.d().adsSum, sum + (c.counted ? 1 : 0));
+    EXPECT_EQ(g.ads().adsKind, 0);
+    if (c.kind == 11) {
+      EXPECT_EQ(g.d().gem, gem + 300);
+      EXPECT_EQ(g.d().adsRewardReceived, 1);
+      EXPECT_EQ(MessageManager::instance->lastKind, 33);
+    } else {
+      EXPECT_EQ(g.d().gem, gem);
+    }
+  }
+  // The free draws cool down for 10 s in test mode.
+  EXPECT_GE(g.d().adsGachaRelicRemainTime, 1);
+  EXPECT_LE(g.d().adsGachaRelicRemainTime, 10);
 }
 
 }  // namespace
