@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "localization/language_manager.h"
+#include "localization/option_manager.h"
 #include "presentation/audio_manager.h"
 #include "presentation/message_manager.h"
 #include "presentation/panel_on_off_manager.h"
@@ -15,10 +16,6 @@
 #include "rewards/ad_receivers.h"
 #include "rewards/implementation.h"
 #include "training/challenge_fields.h"
-#if __has_include("localization/option_manager.h")
-#include "localization/option_manager.h"
-#define IRONARM_HAVE_OPTIONS 1
-#endif
 
 namespace {
 
@@ -124,9 +121,7 @@ void AdsBuffManager::grant_(int kind) {
       break;
     case kChallengeTriple: ad_receivers::challengeTripleReward(); break;
     case kCouponCover:
-#ifdef IRONARM_HAVE_OPTIONS
       if (OptionManager::instance) OptionManager::instance->CouponVideoWatched();
-#endif
       break;
     case kGachaHair:
     case kGachaCostume:
