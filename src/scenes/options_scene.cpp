@@ -18,9 +18,9 @@ namespace {
 
 // Rows of the panel, from its top. The band at kSaveRowY is kept free for the
 // save export and import buttons.
-constexpr float kMusicY = 104, kEfxY = 196, kGemSubY = 288, kLanguageY = 380, kGridY = 434, kCouponY = 614,
-                kInputY = 700, kLinksY = 800, kSaveRowY = 900, kExitY = 1000, kRowH = 84;
-constexpr float kLeft = 40, kCaptionW = 400;
+constexpr float kMusicY = 104, kEfxY = 200, kGemSubY = 296, kLanguageY = 394, kGridY = 448, kCouponY = 630,
+                kInputY = 716, kLinksY = 816, kSaveRowY = 912, kExitY = 1010, kRowH = 88;
+constexpr float kLeft = 40, kCaptionW = 410;
 
 OptionManager* om() { return OptionManager::instance; }
 
@@ -33,7 +33,17 @@ engine::Text& caption(GameObject& parent, const std::string& name, float x, floa
   engine::Text& t = label(o, size, color, true, align);
   t.fitToBox = true;
   t.minFontSize = 24;
-  fitWidth(o, 24);
+  fitWidth(o, 20);
+  return t;
+}
+
+// A row's caption at the left: long translations take a second line.
+engine::Text& rowCaption(GameObject& parent, int index, float y, float h) {
+  GameObject& o = widget(parent, indexed("OptionText", index), kLeft, y, kCaptionW, h);
+  engine::Text& t = label(o, 36, kText, true, engine::HAlign::Left);
+  t.wrap = true;
+  t.fitToBox = true;
+  t.minFontSize = 24;
   return t;
 }
 
@@ -45,8 +55,9 @@ GameObject& button(GameObject& parent, const std::string& name, engine::Rect r, 
   return b;
 }
 // A button's centred caption; light art takes dark text.
-engine::Text& buttonCaption(GameObject& b, float size, bool light) {
-  engine::Text& t = caption(b, b.name + ".Text", 12, 0, b.size.x - 24, b.size.y - 6, size, engine::HAlign::Center,
+// The margin is wide by default: translations run longer than the width estimate thinks.
+engine::Text& buttonCaption(GameObject& b, float size, bool light, float margin = 30) {
+  engine::Text& t = caption(b, b.name + ".Text", margin, 0, b.size.x - 2 * margin, b.size.y - 6, size, engine::HAlign::Center,
                             light ? kTextOnLight : kText);
   if (!light) t.outline = 4;
   return t;
@@ -71,7 +82,7 @@ void switchPair(GameObject& p, OptionManager& o, const char* field, float y, Gam
 }
 
 void volumeRow(GameObject& p, OptionManager& o) {
-  o.OptionText[1] = &caption(p, indexed("OptionText", 1), kLeft, kMusicY, kCaptionW, kRowH, 40);
+  o.OptionText[1] = &rowCaption(p, 1, kMusicY, kRowH);
   GameObject& track = widget(p, named("BGMSlider"), 470, kMusicY + 14, 500, 56);
   engine::Slider& s = track.addSlider();
   s.backgroundSprite = "BarFrame";
@@ -95,12 +106,12 @@ void languageGrid(GameObject& p, OptionManager& o) {
   o.OptionText[6] = &caption(p, indexed("OptionText", 6), kLeft, kLanguageY, kCaptionW, 50, 40);
   const LanguageManager* lm = LanguageManager::languageManager;
   for (int i = 0; i < OptionManager::kLanguageCount; ++i) {
-    const float x = kLeft + (i % 5) * 190.0f, y = kGridY + (i / 5) * 90.0f;
+    const float x = kLeft + (i % 5) * 190.0f, y = kGridY + (i / 5) * 92.0f;
     GameObject& b = button(p, indexed("LanguageBtn", i), {x, y, 178, 80}, "BtnWhite", [i] {
       if (om()) om()->SelectLanguage(i);
     });
     // Each language written in its own words, whatever the language in use.
-    engine::Text& name = buttonCaption(b, 34, true);
+    engine::Text& name = buttonCaption(b, 34, true, 8);
     if (lm && i < static_cast<int>(lm->Langs.size())) name.text = lm->Langs[i].langLocalize;
     GameObject& check = widget(b, indexed("LanguageCheck", i), 140, -20, 48, 48);
     image(check, "CheckMark");
@@ -174,9 +185,9 @@ void addOptionsAndShop(engine::Game& game, PanelOnOffManager& pm) {
   };
 
   volumeRow(p, o);
-  o.OptionText[2] = &caption(p, indexed("OptionText", 2), kLeft, kEfxY, kCaptionW, kRowH, 40);
+  o.OptionText[2] = &rowCaption(p, 2, kEfxY, kRowH);
   switchPair(p, o, "Efx", kEfxY, o.EfxOnCheck, o.EfxOffCheck, &OptionManager::EfxOnOffBtn);
-  o.OptionText[3] = &caption(p, indexed("OptionText", 3), kLeft, kGemSubY, kCaptionW, kRowH, 40);
+  o.OptionText[3] = &rowCaption(p, 3, kGemSubY, kRowH);
   switchPair(p, o, "GemSub", kGemSubY, o.GemSubOnCheck, o.GemSubOffCheck, &OptionManager::GemSubTextOnOffBtn);
   languageGrid(p, o);
   couponRows(p, o);

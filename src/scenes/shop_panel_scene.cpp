@@ -16,7 +16,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kRowX = 30, kRowTop = kContentTop + 40, kRowW = 960, kRowH = 260, kRowPitch = 290;
+constexpr float kRowX = 30, kRowTop = kContentTop + 50, kRowW = 960, kRowH = 270, kRowPitch = 305;
 constexpr float kBtnX = 660, kBtnW = 274, kBtnH = 140;
 
 std::string indexed(const char* field, int i) {
@@ -47,11 +47,12 @@ ShopManager& addShopPanel(engine::Game& game, PanelOnOffManager& pm) {
     flatFrame(row, kRowArt);
     coinPile(row, i);
 
-    GameObject& amount = widget(row, indexed("ItemInfoText", entry), 230, 40, 410, 100);
+    GameObject& amount = widget(row, indexed("ItemInfoText", entry), 230, 40, 400, 100);
     engine::Text& a = label(amount, 54, kGold, true, engine::HAlign::Left);
     a.outline = 4;
     a.fitToBox = true;
     a.minFontSize = 30;
+    fitWidth(amount, 30);
     sm.ItemInfoText[entry] = &a;
     // The trade's rate: times the training gold of the dumbbell reached.
     label(widget(row, indexed("RateSign", i), 230, 150, 30, 64), 40, kTextSecondary, true, engine::HAlign::Left).text = "x";
