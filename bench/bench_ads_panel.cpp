@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/game_app.h"
+#include "offline_main_scene.h"
 #include "core/data_ctrl.h"
 #include "presentation/panel_on_off_manager.h"
 #include "rewards/ads_buff_manager.h"
@@ -13,14 +14,7 @@
 namespace {
 
 std::unique_ptr<app::GameApp> adsPanelOpen() {
-  app::Options o;
-  o.memoryStore = true;
-  o.offline = true;
-  o.startMain = true;
-  o.autoFlush = false;
-  auto app = std::make_unique<app::GameApp>(o);
-  app->start();
-  app->stepFrame();
+  auto app = offlineMainScene();
   DataCtrl& d = *DataCtrl::dataCtrl;
   d.adsRandomGemRemainTime = 250;
   d.adsAutoTouchRemainTime = 170;

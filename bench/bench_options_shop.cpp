@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/game_app.h"
+#include "offline_main_scene.h"
 #include "core/data_ctrl.h"
 #include "localization/option_manager.h"
 #include "presentation/panel_on_off_manager.h"
@@ -25,14 +26,7 @@
 namespace {
 
 std::unique_ptr<app::GameApp> mainScene() {
-  app::Options o;
-  o.memoryStore = true;
-  o.offline = true;
-  o.startMain = true;
-  o.autoFlush = false;
-  auto app = std::make_unique<app::GameApp>(o);
-  app->start();
-  app->stepFrame();
+  auto app = offlineMainScene();
   // A late save: big amounts everywhere.
   DataCtrl& d = *DataCtrl::dataCtrl;
   d.gem = 123456;
