@@ -247,6 +247,39 @@ TEST(AdsBuff, CountdownsSurviveARestartOfTheSaveAndStandStillWhileClosed) {
   }
 }
 
+// With the package bought, auto touch is the player's for good: on from the
+// start, its row reads "permanent" and plays no video, the toggle keeps it.
+TEST(AdsBuff, ThePackageKeepsAutoTouchWithoutVideos) {
+  testsupport::TempDir dir;
+  const std::string save = dir.file("save.db").string();
+  {
+    AdsGame g(true, save);
+    g.d().packageItemLv = 1;
+    g.app->onQuit();
+  }
+  AdsGame g(true, save);
+  EXPECT_TRUE(g.ads().isAuto);
+  EXPECT_EQ(g.d().adsAutoTouchRemainTime, 20);
+  g.openPanel();
+  EXPECT_EQ(g.rowText(1), LanguageManager::languageManager->text(142));
+  EXPECT_EQ(g.ads().AdsBtnImage[1]->sprite, g.ads().ApplyImage);
+  EXPECT_FALSE(g.ads().AutoTouchBtnAdsImage->activeSelf());
+  g.game().clearPlayedClips();
+  g.tap("AdsBuffManager.AdsBtnImage[1]");
+  EXPECT_FALSE(g.app->ads().isShowing());
+  EXPECT_EQ(g.clips("BtnNo01Efx"), 1);
+  g.frames(25 * 60);
+  EXPECT_TRUE(g.ads().isAuto) << "no countdown with the package";
+  g.tap("PanelOnOffManager.Xbtn");
+  g.tap("UIManager.AutoBtn");
+  EXPECT_FALSE(g.ads().isAuto);
+  EXPECT_EQ(g.d().adsAutoTouchRemainTime, 0);
+  EXPECT_EQ(g.clips("TurnOff"), 1);
+  g.tap("UIManager.AutoBtn");
+  EXPECT_TRUE(g.ads().isAuto);
+  EXPECT_EQ(g.d().adsAutoTouchRemainTime, 20);
+}
+
 // The kinds other screens ask for: each completed video is counted and its
 // kind cleared; the daily extra reward and the free-draw cool-downs are paid
 // here; an unknown kind is neither paid nor counted.
