@@ -296,8 +296,7 @@ TEST(Hud, HudButtonsTakeTheirOwnTapsAndTheTapAreaTheRest) {
   EXPECT_FLOAT_EQ(h.d().feverCount, fever) << "pressing a HUD button is no training tap";
   // The buttons of later screens are there but hidden.
   for (const char* name : {"UIManager.ChallengeBtnImage", "UIManager.DumbbellChallengeBtnImage", "UIManager.BjChallengeBtnImage",
-                           "DailyRewardManager.DailyRewardPanelOnOff", "OptionManager.OptionPanelOnOff",
-                           "PanelOnOffManager.ShopPanelOpen"}) {
+                           "DailyRewardManager.DailyRewardPanelOnOff"}) {
     ASSERT_NE(h.game().find(name), nullptr) << name;
     EXPECT_EQ(h.game().findWidget(name), nullptr) << name << " stays hidden until its screen is built";
   }

@@ -9,13 +9,14 @@
 #include "items/item_manager.h"
 #include "presentation/message_manager.h"
 #include "presentation/ui_manager.h"
+#include "rewards/ads_buff_manager.h"
 
 namespace {
 bool feverOn() { return UIManager::instance && UIManager::instance->isFever; }
-// later: AdsBuffManager::instance->adsAbilityBuff (2 while the double-ability ad buff runs)
-int adsAbilityBuff() { return 1; }
-// later: AdsBuffManager::instance->adsGoldExpBuff (2 while the double gold and experience ad buff runs)
-int adsGoldExpBuff() { return 1; }
+// 2 while the double-ability ad buff runs, else 1.
+int adsAbilityBuff() { return AdsBuffManager::instance ? AdsBuffManager::instance->adsAbilityBuff : 1; }
+// 2 while the double gold and experience ad buff runs, else 1.
+int adsGoldExpBuff() { return AdsBuffManager::instance ? AdsBuffManager::instance->adsGoldExpBuff : 1; }
 
 template <class T>
 T at(const std::vector<T>& v, int i, T fallback) {

@@ -6,8 +6,8 @@
 #include "engine/random.h"
 #include "core/player_manager.h"
 #include "items/item_manager.h"
-#include "presentation/buff_fields.h"
 #include "presentation/ui_manager.h"
+#include "rewards/ads_buff_manager.h"
 #include "training/challenge_fields.h"
 #include "training/gold_mode_manager.h"
 #include "training/player_controller.h"
@@ -106,5 +106,7 @@ void ClickScreen::update() {
       pc->dumbbellLiftUpSpeed = std::max(pc->dumbbellLiftUpSpeed - pc->dumbbellLiftUpMaxSpeedLimit * dt,
                                          pc->dumbbellLiftUpInitSpeed);
   }
-  if (buff_fields::isAuto() && !cf::inAnyChallenge()) ScreenClick();
+  // Auto touch taps every frame in training; the rate limit still counts one tap in 0.2 s.
+  const AdsBuffManager* ads = AdsBuffManager::instance;
+  if (ads && ads->isAuto && !cf::inAnyChallenge()) ScreenClick();
 }
