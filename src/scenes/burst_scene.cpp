@@ -40,13 +40,13 @@ engine::GameObject& makeCanvasBurst(engine::GameObject& layer, CanvasBurstSize s
       int sparks;
       float spark, glow, speed;  // px, px, px per second
     };
-    static constexpr Look kLooks[3] = {{14, 64, 300, 620}, {10, 44, 190, 380}, {7, 30, 120, 230}};
+    static constexpr Look kLooks[3] = {{14, 64, 300, 620}, {8, 40, 170, 340}, {5, 28, 0, 190}};
     const Look& look = kLooks[static_cast<int>(size)];
     engine::GameObject& root = layer.createChild("GachaBurst");
     root.localPosition = {0, 0};
     root.size = layer.size;
     ParticleBurst& burst = root.addBehaviour<ParticleBurst>();
-    burst.life = size == CanvasBurstSize::Big ? 0.8f : 0.6f;
+    burst.life = size == CanvasBurstSize::Big ? 0.8f : size == CanvasBurstSize::Medium ? 0.6f : 0.45f;
     root.addBehaviour<ParticleManager>();
     auto add = [&root, &burst](const std::string& name, const char* sprite, float px, engine::Color c, engine::Vec2 at,
                                engine::Vec2 v, bool ring) {
@@ -56,7 +56,8 @@ engine::GameObject& makeCanvasBurst(engine::GameObject& layer, CanvasBurstSize s
       img.color = c;
       burst.sparks.push_back({&o, v, 0, ring, o.localPosition});
     };
-    add("Glow", "ParticleGlow", look.glow, engine::Color::hex(0xFFF3A0, 0.9f), centre, {0, 0}, true);
+    // The grid of 55 has no glow: thirty bursts at once would blend a glow each.
+    if (look.glow > 0) add("Glow", "ParticleGlow", look.glow, engine::Color::hex(0xFFF3A0, 0.9f), centre, {0, 0}, true);
     for (int i = 0; i < look.sparks; ++i) {
       const float a = 6.2831853f * (static_cast<float>(i) + g.random().range(0.0f, 0.5f)) / static_cast<float>(look.sparks);
       const float speed = look.speed * g.random().range(0.7f, 1.0f);

@@ -84,21 +84,21 @@ void addColumn(GameObject& p, GachaManager& gm, int k) {
   GameObject& col = widget(p, indexed("Column", k), 30 + kColumnPitch * static_cast<float>(k), kContentTop, kColumnW,
                            kColumnH);
   flatFrame(col, kRowArt);
-  GameObject& name = widget(col, indexed("GachaNameText", k), 10, 8, kColumnW - 20, 96);
-  engine::Text& nameText = outlined(fitted(label(name, 36, kGold, true), 22));
+  GameObject& name = widget(col, indexed("GachaNameText", k), 8, 6, kColumnW - 16, 112);
+  engine::Text& nameText = outlined(fitted(label(name, 29, kGold, true), 20));
   nameText.wrap = true;
   gm.GachaNameText.push_back(&nameText);
 
   // The machine with a capsule of the column's kind in front.
-  GameObject& machine = widget(col, indexed("Machine", k), 27, 104, 180, 206);
+  GameObject& machine = widget(col, indexed("Machine", k), 37, 118, 160, 184);
   image(machine, "GachaMachine").preserveAspect = true;
-  GameObject& kindBox = widget(col, indexed("KindIcon", k), 120, 220, 96, 96);
+  GameObject& kindBox = widget(col, indexed("KindIcon", k), 124, 214, 96, 96);
   image(kindBox, "SlotFrame", Color::hex(0xFFFFFF)).sliceInset = 24;
   static constexpr const char* kKindArt[4] = {"Hair3", "CostumeTop3", "Shoes4", "Relic0"};
   GameObject& kindArt = widget(kindBox, indexed("KindIcon.Art", k), 10, 10, 76, 76);
   image(kindArt, kKindArt[k]).preserveAspect = true;
   if (k < 3) {
-    GameObject& odds = widget(col, indexed("ProbabilityBtn", k), 14, 196, 104, 104);
+    GameObject& odds = widget(col, indexed("ProbabilityBtn", k), 12, 206, 104, 104);
     image(odds, "IconOdds").preserveAspect = true;
     onClick(odds, [k](GachaManager& g) { g.GachaProbabilityPanelOnOff(k); });
   }

@@ -19,8 +19,8 @@ constexpr int kGrades = 28, kRelics = 10;
 constexpr float kTabTop = kContentTop, kTabH = 116, kViewTop = kTabTop + kTabH + 10, kViewH = 754;
 // The grid: two columns of grade cells.
 constexpr float kCellW = 474, kCellH = 290, kCellPitchX = 486, kCellPitchY = 300;
-// The relics: two columns of five.
-constexpr float kRelicW = 474, kRelicH = 124, kRelicPitchY = 132, kRelicTop = 96;
+// The relics: one row each, in a list below the explanation.
+constexpr float kRelicW = 960, kRelicH = 148, kRelicPitchY = 156, kRelicTop = 92;
 
 std::string indexed(const char* field, int i) {
   return std::string("ItemManager.") + field + "[" + std::to_string(i) + "]";
@@ -61,9 +61,9 @@ void addTabs(GameObject& p, ItemManager& im) {
     tab.addButton().onClick = [k] {
       if (ItemManager::instance) ItemManager::instance->TabChange(k);
     };
-    GameObject& icon = widget(tab, indexed("TabIcon", k), 12, 14, 80, 80);
+    GameObject& icon = widget(tab, indexed("TabIcon", k), 8, 22, 64, 64);
     image(icon, kIcons[k]).preserveAspect = true;
-    GameObject& caption = widget(tab, indexed("TabBtnText", k), 92, 8, 134, kTabH - 24);
+    GameObject& caption = widget(tab, indexed("TabBtnText", k), 74, 8, 154, kTabH - 24);
     im.TabBtnText.push_back(&fittedLine(caption, label(caption, 36, kTextOnLight, true), 22));
     if (k < 3) {
       GameObject& alert = widget(tab, indexed("CallIconItem", k), 234 - 46, -10, 56, 56);
@@ -92,7 +92,7 @@ void addGradeCell(GameObject& content, ItemManager& im, int i) {
   GameObject& num = widget(cell, indexed("NumText", i), 178, 14, 282, 48);
   im.NumText.push_back(&fittedLine(num, label(num, 40, kGold, true, engine::HAlign::Left), 26));
   GameObject& info = widget(cell, indexed("InfoText", i), 178, 64, 282, 100);
-  engine::Text& infoText = fitted(label(info, 30, kText, false, engine::HAlign::Left), 20);
+  engine::Text& infoText = fitted(label(info, 26, kText, false, engine::HAlign::Left), 18);
   infoText.wrap = true;
   im.InfoText.push_back(&infoText);
 
@@ -125,39 +125,40 @@ GameObject& addGrid(GameObject& p, ItemManager& im) {
   return view;
 }
 
-void addRelicSlot(GameObject& view, ItemManager& im, int j) {
-  GameObject& cell = widget(view, indexed("RelicCell", j), 30 + kCellPitchX * static_cast<float>(j % 2),
-                            kRelicTop + kRelicPitchY * static_cast<float>(j / 2), kRelicW, kRelicH);
+void addRelicSlot(GameObject& content, ItemManager& im, int j) {
+  GameObject& cell = widget(content, indexed("RelicCell", j), 0, kRelicPitchY * static_cast<float>(j), kRelicW, kRelicH);
   flatFrame(cell, kRowArt);
-  GameObject& bg = widget(cell, indexed("RelicBgImage", j), 10, 10, 104, 104);
-  image(bg, "SlotFrame", Color::hex(0x8A93AD)).sliceInset = 24;
-  GameObject& pic = widget(bg, indexed("RelicImage", j), 8, 8, 88, 88);
-  engine::Image& picImage = image(pic, "Relic" + std::to_string(j));
-  picImage.preserveAspect = true;
-  im.RelicImage.push_back(&picImage);
   if (j == 9) {
-    // Relic 9 can be drawn once the critical chance is certain: its slot glows gold from then on.
-    GameObject& glow = widget(cell, "ItemManager.CriticalRelic[0]", 0, 0, kRelicW, kRelicH);
-    image(glow, "SlotFrame", Color::hex(0xFFC93C, 0.35f)).sliceInset = 24;
-    GameObject& star = widget(glow, "ItemManager.CriticalRelic[0].Star", 80, -6, 44, 44);
+    // Relic 9 can be drawn once the critical chance is certain: its row glows gold from then on.
+    GameObject& glow = widget(cell, "ItemManager.CriticalRelic[0]", 4, 4, kRelicW - 8, kRelicH - 8);
+    image(glow, "SlotFrame", Color::hex(0xFFC93C, 0.28f)).sliceInset = 24;
+    GameObject& star = widget(glow, "ItemManager.CriticalRelic[0].Star", 118, 2, 48, 48);
     image(star, "ParticleStar", Color::hex(0xFFC93C));
     im.CriticalRelic.push_back(&glow);
     glow.setActive(false);
   }
-  GameObject& info = widget(cell, indexed("RelicInfoText", j), 124, 4, 176, 76);
-  engine::Text& infoText = fitted(label(info, 28, kText, true, engine::HAlign::Left), 18);
-  infoText.wrap = true;
-  im.RelicInfoText.push_back(&infoText);
-  GameObject& lv = widget(cell, indexed("RelicLvText", j), 124, 80, 96, 40);
-  im.RelicLvText.push_back(&fittedLine(lv, label(lv, 30, kGold, true, engine::HAlign::Left), 20));
-  GameObject& num = widget(cell, indexed("RelicNumText", j), 220, 80, 80, 40);
-  im.RelicNumText.push_back(&fittedLine(num, label(num, 30, kTextSecondary, true, engine::HAlign::Left), 20));
+  GameObject& bg = widget(cell, indexed("RelicBgImage", j), 14, 12, 124, 124);
+  image(bg, "SlotFrame", Color::hex(0x8A93AD)).sliceInset = 24;
+  GameObject& pic = widget(bg, indexed("RelicImage", j), 10, 10, 104, 104);
+  engine::Image& picImage = image(pic, "Relic" + std::to_string(j));
+  picImage.preserveAspect = true;
+  im.RelicImage.push_back(&picImage);
 
-  GameObject& btn = widget(cell, indexed("RelicRefineBtnImage", j), 306, 4, 160, 116);
+  GameObject& info = widget(cell, indexed("RelicInfoText", j), 160, 8, 540, 90);
+  engine::Text& infoText = fitted(label(info, 34, kText, true, engine::HAlign::Left), 22);
+  infoText.wrap = true;
+  infoText.valign = engine::VAlign::Top;
+  im.RelicInfoText.push_back(&infoText);
+  GameObject& lv = widget(cell, indexed("RelicLvText", j), 160, 100, 220, 44);
+  im.RelicLvText.push_back(&fittedLine(lv, label(lv, 36, kGold, true, engine::HAlign::Left), 24));
+  GameObject& num = widget(cell, indexed("RelicNumText", j), 390, 100, 300, 44);
+  im.RelicNumText.push_back(&fittedLine(num, label(num, 36, kTextSecondary, true, engine::HAlign::Left), 24));
+
+  GameObject& btn = widget(cell, indexed("RelicRefineBtnImage", j), 716, 14, 230, 120);
   im.RelicRefineBtnImage.push_back(&image(btn, im.BtnRed));
   holdButton(btn, j, &ItemManager::RefineRelicBtn);
-  GameObject& btnText = widget(btn, indexed("RelicRefineBtnText", j), 6, 2, 148, 106);
-  engine::Text& t = fitted(label(btnText, 30, kText, true), 20);
+  GameObject& btnText = widget(btn, indexed("RelicRefineBtnText", j), 8, 2, 214, 108);
+  engine::Text& t = fitted(label(btnText, 34, kText, true), 22);
   t.wrap = true;
   t.outline = 4;
   im.RelicRefineBtnText.push_back(&t);
@@ -165,11 +166,17 @@ void addRelicSlot(GameObject& view, ItemManager& im, int j) {
 
 GameObject& addRelics(GameObject& p, ItemManager& im) {
   GameObject& view = widget(p, "PanelOnOffManager.ItemPanel[1]", 0, kViewTop, kPanelWidth, kViewH);
-  GameObject& info = widget(view, "ItemManager.RefineInfoText", 40, 0, 940, 88);
-  engine::Text& infoText = fitted(label(info, 32, kTextSecondary, false), 22);
+  GameObject& info = widget(view, "ItemManager.RefineInfoText", 40, 0, 940, kRelicTop - 8);
+  engine::Text& infoText = fitted(label(info, 30, kTextSecondary, false), 22);
   infoText.wrap = true;
   im.RefineInfoText = &infoText;
-  for (int j = 0; j < kRelics; ++j) addRelicSlot(view, im, j);
+  // Ten rows do not fit under the explanation: they scroll.
+  GameObject& list = widget(view, "ItemManager.RelicScrollView", 30, kRelicTop, kRelicW, kViewH - kRelicTop);
+  engine::ScrollView& sv = list.addScrollView();
+  GameObject& content = widget(list, "ItemManager.RelicScrollView.Content", 0, 0, kRelicW, kRelicPitchY * kRelics - 8);
+  sv.content = &content;
+  sv.contentHeight = content.size.y;
+  for (int j = 0; j < kRelics; ++j) addRelicSlot(content, im, j);
   return view;
 }
 
