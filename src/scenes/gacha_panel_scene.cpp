@@ -25,17 +25,6 @@ std::string indexed(const std::string& field, int i) {
   return "GachaManager." + field + "[" + std::to_string(i) + "]";
 }
 
-// Amounts and translations run long: the label shrinks to its box.
-engine::Text& fitted(engine::Text& t, float minSize) {
-  t.fitToBox = true;
-  t.minFontSize = minSize;
-  return t;
-}
-// A one-line label also shrinks to its width now.
-engine::Text& fittedLine(GameObject& o, engine::Text& t, float minSize) {
-  fitWidth(o, minSize);
-  return fitted(t, minSize);
-}
 
 engine::Text& outlined(engine::Text& t) {
   t.outline = 4;

@@ -26,17 +26,6 @@ std::string indexed(const char* field, int i) {
   return std::string("ItemManager.") + field + "[" + std::to_string(i) + "]";
 }
 
-// Amounts and translations run long: the label shrinks to its box.
-engine::Text& fitted(engine::Text& t, float minSize) {
-  t.fitToBox = true;
-  t.minFontSize = minSize;
-  return t;
-}
-// A one-line label also shrinks to its width now.
-engine::Text& fittedLine(GameObject& o, engine::Text& t, float minSize) {
-  fitWidth(o, minSize);
-  return fitted(t, minSize);
-}
 
 // A button whose click is `click` and, for combine and refine, repeats while held.
 engine::Button& holdButton(GameObject& o, int i, void (ItemManager::*click)(int)) {

@@ -9,6 +9,17 @@ namespace scenes {
 
 using namespace panelkit;
 
+engine::Text& fitted(engine::Text& t, float minSize) {
+  t.fitToBox = true;
+  t.minFontSize = minSize;
+  return t;
+}
+
+engine::Text& fittedLine(engine::GameObject& o, engine::Text& t, float minSize) {
+  fitWidth(o, minSize);
+  return fitted(t, minSize);
+}
+
 ItemIcon addItemIcon(engine::GameObject& box, const std::string& name) {
   ItemIcon icon;
   const float w = box.size.x, h = box.size.y;
