@@ -44,7 +44,7 @@ std::unique_ptr<app::GameApp> lateGame() {
   d.playerLv = 600;
   ItemManager& im = *ItemManager::instance;
   for (int g = 0; g < 28; ++g) im.sumKey(0, g) = 1 + g * 3;
-  im.currentHair = std::getenv("NOBURST") ? 27 : 0;  // every draw beats it: a burst on every slot
+  im.currentHair = 0;  // every draw beats it: a burst on every slot
   PlayerManager::instance->AbilitySumUpdate();
   return app;
 }

@@ -9,6 +9,7 @@
 
 #include "app/game_app.h"
 #include "core/data_ctrl.h"
+#include "items/gacha_manager.h"
 #include "items/item_manager.h"
 #include "localization/language_manager.h"
 #include "presentation/number_format.h"
@@ -180,4 +181,27 @@ TEST(ItemPanel, HoldingCombineRepeatsEveryFrameAndThenRefusesUntilReleased) {
   g.tap(slot("CombineBtnImage", 0));
   EXPECT_EQ(im.sumKey(0, 0), 5);
   EXPECT_EQ(im.sumKey(0, 1), 3);
+}
+
+TEST(ItemPanel, ANewLanguageRewritesTheOpenGridAndTheGachaTexts) {
+  ItemPanelGame g;
+  ItemManager& im = g.im();
+  DataCtrl::dataCtrl->Language = 1;  // English
+  LanguageManager::languageManager->LocalizeChanged();
+  g.open();
+  const std::string english = im.InfoText[0]->text;
+  EXPECT_EQ(english, g.text(13) + ", " + g.text(14) + "\nx1.0" + g.text(25));
+  DataCtrl::dataCtrl->Language = 4;  // Russian
+  LanguageManager::languageManager->LocalizeChanged();
+  g.frames(1);
+  EXPECT_NE(im.InfoText[0]->text, english);
+  EXPECT_EQ(im.InfoText[0]->text, g.text(13) + ", " + g.text(14) + "\nx1.0" + g.text(25));
+  EXPECT_EQ(im.EquipBtnText[0]->text, g.text(45));
+  EXPECT_EQ(im.TabBtnText[0]->text, g.text(40));
+  EXPECT_EQ(im.CombineAllBtnText->text, g.text(43));
+  const GachaManager& gm = *GachaManager::instance;
+  EXPECT_EQ(gm.AdsInfoText[3]->text, g.text(54));
+  EXPECT_EQ(gm.Gacha55InfoText[0]->text, g.text(57));
+  EXPECT_EQ(gm.Gacha55PriceText[3]->text, "x2,500");
+  EXPECT_EQ(gm.result[2].OkBtnText->text, g.text(60));
 }

@@ -53,7 +53,7 @@ void addTabs(GameObject& p, ItemManager& im) {
     GameObject& icon = widget(tab, indexed("TabIcon", k), 8, 22, 64, 64);
     image(icon, kIcons[k]).preserveAspect = true;
     GameObject& caption = widget(tab, indexed("TabBtnText", k), 74, 8, 154, kTabH - 24);
-    im.TabBtnText.push_back(&fittedLine(caption, label(caption, 36, kTextOnLight, true), 22));
+    im.TabBtnText.push_back(&fittedLine(caption, label(caption, 34, kTextOnLight, true), 22));
     if (k < 3) {
       GameObject& alert = widget(tab, indexed("CallIconItem", k), 234 - 46, -10, 56, 56);
       image(alert, "AlertDot");
