@@ -49,40 +49,28 @@ int gradeOffset(int r) {
 
 }  // namespace
 
-core::StoredInt* GachaManager::drawCounter(int kind) {
+namespace {
+// The stored keys of a kind: its paid-draw counter, its gacha level (none for
+// relics) and its video cool-down.
+struct KindKeys {
+  core::StoredInt *counter = nullptr, *level = nullptr, *remain = nullptr;
+};
+KindKeys keysOf(int kind) {
   DataCtrl* d = DataCtrl::dataCtrl;
-  if (!d) return nullptr;
+  if (!d) return {};
   switch (kind) {
-    case 0: return &d->hairGachaSum;
-    case 1: return &d->costumeGachaSum;
-    case 2: return &d->shoseGachaSum;
-    case 3: return &d->gachaRelicSum;
-    default: return nullptr;
+    case 0: return {&d->hairGachaSum, &d->hairGachaLv, &d->adsGachaHairRemainTime};
+    case 1: return {&d->costumeGachaSum, &d->costumeGachaLv, &d->adsGachaCostumeRemainTime};
+    case 2: return {&d->shoseGachaSum, &d->shoseGachaLv, &d->adsGachaShoseRemainTime};
+    case 3: return {&d->gachaRelicSum, nullptr, &d->adsGachaRelicRemainTime};
+    default: return {};
   }
 }
+}  // namespace
 
-core::StoredInt* GachaManager::levelKey(int kind) {
-  DataCtrl* d = DataCtrl::dataCtrl;
-  if (!d) return nullptr;
-  switch (kind) {
-    case 0: return &d->hairGachaLv;
-    case 1: return &d->costumeGachaLv;
-    case 2: return &d->shoseGachaLv;
-    default: return nullptr;
-  }
-}
-
-core::StoredInt* GachaManager::adsRemainTime(int kind) {
-  DataCtrl* d = DataCtrl::dataCtrl;
-  if (!d) return nullptr;
-  switch (kind) {
-    case 0: return &d->adsGachaHairRemainTime;
-    case 1: return &d->adsGachaCostumeRemainTime;
-    case 2: return &d->adsGachaShoseRemainTime;
-    case 3: return &d->adsGachaRelicRemainTime;
-    default: return nullptr;
-  }
-}
+core::StoredInt* GachaManager::drawCounter(int kind) { return keysOf(kind).counter; }
+core::StoredInt* GachaManager::levelKey(int kind) { return keysOf(kind).level; }
+core::StoredInt* GachaManager::adsRemainTime(int kind) { return keysOf(kind).remain; }
 
 int GachaManager::priceOf(int kind, int gachaNum) const {
   const int base = kind == 3 ? relicCost : gachaCostBasic;
