@@ -6,6 +6,7 @@
 #include "core/data_ctrl.h"
 #include "core/player_manager.h"
 #include "core/save_keys.h"
+#include "engine/components.h"
 #include "engine/random.h"
 #include "presentation/audio_manager.h"
 #include "presentation/message_manager.h"
@@ -150,7 +151,8 @@ void ItemManager::GradeBuffSetting() {
     hairBuff[i] = hairBuff[i - 1] * factor;
   }
   costumeBuff = hairBuff;
-  // later: the relic panel's RelicImage[i] shows RelicSprite[i] for every i below RelicSprite's length.
+  for (size_t i = 0; i < RelicSprite.size() && i < RelicImage.size(); ++i)
+    if (RelicImage[i]) RelicImage[i]->sprite = RelicSprite[i];
 }
 
 void ItemManager::UpdateRelicBuff() {

@@ -12,12 +12,21 @@
 #include "core/stored_value.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "items/item_icon.h"
+
+namespace engine {
+class GameObject;
+struct Image;
+struct Text;
+}  // namespace engine
 
 class ItemManager : public engine::Behaviour, public engine::SingleInstance<ItemManager> {
  public:
   ItemManager();
 
   void start() override;
+  // Redraws the item panel while it is open and repeats a held combine or refine.
+  void update() override;
 
   int itemNum = 28;   // grades E .. WW
   int relicNum = 10;
@@ -61,6 +70,20 @@ class ItemManager : public engine::Behaviour, public engine::SingleInstance<Item
 
   // The better-item-available alerts of the hair, costume and shoes tabs.
   std::array<bool, 3> isCallIconItemOn{};
+  std::vector<engine::GameObject*> CallIconItem;  // their icons on the tabs
+
+  // The item panel's widgets, from the scene: four tabs, 28 grade slots, ten relic slots.
+  std::vector<engine::Image*> TabBtnImage;
+  std::vector<engine::Text*> TabBtnText;
+  std::vector<ItemIcon> ItemImage;
+  std::vector<engine::Image*> ItemBgImage, EquipBtnImage, CombineBtnImage;
+  std::vector<engine::Text*> GradeText, InfoText, NumText, EquipBtnText, CombineBtnText;
+  std::vector<engine::Image*> RelicImage, RelicRefineBtnImage;
+  std::vector<engine::Text*> RelicLvText, RelicNumText, RelicInfoText, RelicRefineBtnText;
+  engine::Text* RefineInfoText = nullptr;
+  engine::Text* CombineAllBtnText = nullptr;  // combining, or refining in the relic tab
+  std::vector<engine::GameObject*> CriticalRelic;  // shown once relic 9 can be drawn
+  std::vector<engine::GameObject*> ItemPanel;      // 0 the grade grid, 1 the relics
 
   void ItemSumGet(int itemKind);
   void ItemSumSet(int itemKind);
@@ -75,6 +98,19 @@ class ItemManager : public engine::Behaviour, public engine::SingleInstance<Item
   void CombineAllBtn();
   void RefineRelicBtn(int num);
   void ItemCallIconCheck();
+
+  // The item panel.
+  void TabChange(int num);
+  void IsBtnDownBtn(int num);
+  void IsBtnUp();
+  void IsBtnDownTrue();
+  void AllBoolFalse();
+  void UpdateContinue();
+  void UpdatePanel();
+  void UpdateRelicPanel();
+  void TapBtnUpdate();
+  // The texts changed (a new language): every slot is formatted again.
+  void invalidatePanel() { ++textGeneration_; }
 
   // The stored equipped grade of a wearable kind (nullptr for relics).
   core::StoredInt* equippedKey(int itemKind);
@@ -92,4 +128,16 @@ class ItemManager : public engine::Behaviour, public engine::SingleInstance<Item
   std::array<std::array<core::StoredInt*, 28>, 3> sumKeys_{};
   std::array<core::StoredInt*, 10> relicSumKeys_{}, relicLvKeys_{};
   int itemSumKind_ = -1;  // which kind itemSum holds
+
+  // What each slot shows, so a frame only formats the slots that changed.
+  struct SlotShown {
+    int kind = -1, count = -1, equipped = -1, generation = -1;
+  };
+  struct RelicShown {
+    int count = -1, level = -1, capped = -1, generation = -1;
+  };
+  std::array<SlotShown, 28> slotShown_{};
+  std::array<RelicShown, 10> relicShown_{};
+  int textGeneration_ = 0;
+  std::string valueText_;  // scratch of the slot being formatted
 };

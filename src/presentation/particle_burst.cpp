@@ -9,10 +9,14 @@ void ParticleBurst::update() {
   const float ease = 1 - (1 - t) * (1 - t);
   for (Spark& s : sparks) {
     if (!s.obj) continue;
-    s.obj->localPosition = s.velocity * (life * ease);
-    s.obj->localRotation = s.spin * age_;
-    const float k = s.ring ? 0.4f + 1.2f * ease : 1 - 0.6f * t;
-    s.obj->localScale = {k, k};
+    s.obj->localPosition = s.origin + s.velocity * (life * ease);
+    if (s.obj->image) {
+      s.obj->image->color.a = 1 - t;
+    } else {
+      s.obj->localRotation = s.spin * age_;
+      const float k = s.ring ? 0.4f + 1.2f * ease : 1 - 0.6f * t;
+      s.obj->localScale = {k, k};
+    }
     if (s.obj->spriteRenderer) s.obj->spriteRenderer->color.a = 1 - t;
     if (t >= 1) s.obj->setActive(false);
   }
