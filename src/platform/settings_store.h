@@ -152,6 +152,8 @@ class SqliteStore : public SettingsStore {
   static constexpr int kOpenBusyMs = 2000;
   static constexpr int kFlushBusyMs = 100;
   int loadAll(std::vector<std::string>* unsound);
+  enum class OpenMode { Shared, Exclusive, ReadOnlyAsItIs };
+  SaveTrouble attempt(OpenMode mode, std::vector<std::string>& unsound, std::string& why);
   bool fail(int rc);
   struct Db;
   struct Lock;

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -79,6 +80,21 @@ SaveTrouble classify(int rc) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return SaveTrouble::Busy;
     default: return SaveTrouble::IoError;  // IOERR, CANTOPEN, NOMEM, ...
+  }
+}
+
+// As above, with what the system said for a failed read or write: a full disk
+// often shows as an I/O error on the shared-memory file.
+SaveTrouble classify(sqlite3* db, int rc) {
+  SaveTrouble t = classify(rc);
+  if (t != SaveTrouble::IoError || !db) return t;
+  switch (sqlite3_system_errno(db)) {
+    case ENOSPC:
+    case EDQUOT: return SaveTrouble::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM: return SaveTrouble::ReadOnly;
+    default: return t;
   }
 }
 
@@ -215,6 +231,28 @@ SaveTrouble takeLock(const std::string& path, int& fd, std::string& why) {
 
 bool writable(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
 
+// Whether commits wait in the write-ahead log for the main file.
+bool hasPendingLog(const std::string& path) {
+  std::error_code ec;
+  auto size = fs::file_size(path + "-wal", ec);
+  return !ec && size > 0;
+}
+
+// The path as a file: URI (only the characters a URI gives a meaning).
+std::string uriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '?' || c == '#' || c == '%') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 sqlite3* SqliteStore::connection() const { return db_->db; }
@@ -225,6 +263,67 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
   if (!store) throw std::runtime_error(report.message);
   notice = report.message;
   return store;
+}
+
+// One try at opening and loading the save on a locked file. None with the
+// store loaded, or the trouble with `why`.
+SaveTrouble SqliteStore::attempt(OpenMode mode, std::vector<std::string>& unsound, std::string& why) {
+  auto db = std::make_unique<Db>();
+  const bool exclusive = mode == OpenMode::Exclusive;
+  // A read-only file in a read-only folder cannot get the log's companion
+  // files; with no log waiting to be folded in, it is read as it stands.
+  int rc = mode == OpenMode::ReadOnlyAsItIs
+               ? sqlite3_open_v2(("file:" + uriPath(path_) + "?immutable=1").c_str(), &db->db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+               : sqlite3_open_v2(path_.c_str(), &db->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    why = sqlite3_errstr(rc);
+    SaveTrouble t = classify(db->db, rc);
+    return t == SaveTrouble::Damaged ? SaveTrouble::IoError : t;
+  }
+  sqlite3_extended_result_codes(db->db, 1);
+  sqlite3_busy_timeout(db->db, kOpenBusyMs);
+  // Without the shared-memory index (which a full disk or a read-only folder
+  // cannot hold) the log's index lives in our memory; the game's own lock
+  // keeps every other copy away anyway.
+  if (exclusive) exec(db->db, "PRAGMA locking_mode=EXCLUSIVE");
+  bool fresh = false;
+  SaveTrouble t = checkOurs(db->db, fresh, why);
+  if (t != SaveTrouble::None) return t == SaveTrouble::IoError ? classify(db->db, sqlite3_extended_errcode(db->db)) : t;
+  if (fresh) {
+    // A fresh file gets our schema. An existing save is only read here, so a
+    // full disk or a read-only file still lets the game load it.
+    for (std::string sql : {std::string("PRAGMA journal_mode=WAL"),
+                            std::string("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+                                        "NOT NULL, ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID"),
+                            "PRAGMA application_id=" + std::to_string(kSaveApplicationId),
+                            "PRAGMA user_version=" + std::to_string(kSaveSchemaVersion)}) {
+      if (exec(db->db, sql.c_str()) != SQLITE_OK) {
+        why = sqlite3_errmsg(db->db);
+        t = classify(db->db, sqlite3_extended_errcode(db->db));
+        return t == SaveTrouble::Damaged ? SaveTrouble::IoError : t;
+      }
+    }
+  } else {
+    exec(db->db, "PRAGMA journal_mode=WAL");  // already so for every save we wrote
+  }
+  exec(db->db, "PRAGMA synchronous=NORMAL");
+  sqlite3_prepare_v2(db->db, "INSERT OR REPLACE INTO kv (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)", -1,
+                     &db->upsert, nullptr);
+  sqlite3_prepare_v2(db->db, "DELETE FROM kv WHERE key = ?1", -1, &db->remove, nullptr);
+  db_ = std::move(db);
+  rc = loadAll(&unsound);
+  if (rc == SQLITE_DONE && db_->upsert && db_->remove) {
+    sqlite3_busy_timeout(db_->db, kFlushBusyMs);
+    return SaveTrouble::None;
+  }
+  if (rc == SQLITE_DONE) rc = sqlite3_extended_errcode(db_->db);
+  t = classify(db_->db, rc);
+  why = t == SaveTrouble::Damaged ? "it is damaged" : sqlite3_errstr(rc);
+  db_.reset();
+  values_.clear();
+  unsound.clear();
+  return t;
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, SaveOpenReport& report) {
@@ -238,86 +337,40 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, SaveOpen
   store->lock_ = std::make_unique<Lock>();
   auto refuse = [&](SaveTrouble t, const std::string& why) -> std::unique_ptr<SqliteStore> {
     report.trouble = t;
-    report.message = "the save " + path + " cannot be used now (" + why + "); it was left as it is";
+    report.message = t == SaveTrouble::InUse
+                         ? "the game is already running with the save " + path + "; close it first"
+                         : "the save " + path + " cannot be used now: " + describe(t) + " (" + why +
+                               "); it was left as it is";
     return nullptr;
   };
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int round = 0; round < 2; ++round) {
     std::string why;
-    if (SaveTrouble t = takeLock(path, store->lock_->fd, why); t != SaveTrouble::None) {
-      if (t == SaveTrouble::InUse) {
-        report.trouble = t;
-        report.message = "the game is already running with the save " + path + "; close it first";
-        return nullptr;
-      }
-      return refuse(t, why);
-    }
-    auto db = std::make_unique<Db>();
-    int rc = sqlite3_open_v2(path.c_str(), &db->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return refuse(classify(rc) == SaveTrouble::Damaged ? SaveTrouble::IoError : classify(rc), sqlite3_errstr(rc));
-    sqlite3_extended_result_codes(db->db, 1);
-    sqlite3_busy_timeout(db->db, kOpenBusyMs);
-    bool fresh = false;
-    SaveTrouble t = checkOurs(db->db, fresh, why);
+    if (SaveTrouble t = takeLock(path, store->lock_->fd, why); t != SaveTrouble::None) return refuse(t, why);
+    SaveTrouble t = store->attempt(OpenMode::Shared, report.unsoundValues, why);
+    if (t == SaveTrouble::DiskFull || t == SaveTrouble::ReadOnly || t == SaveTrouble::IoError)
+      t = store->attempt(OpenMode::Exclusive, report.unsoundValues, why);
+    if (t != SaveTrouble::None && t != SaveTrouble::Damaged && !writable(path) && !hasPendingLog(path))
+      t = store->attempt(OpenMode::ReadOnlyAsItIs, report.unsoundValues, why);
     if (t == SaveTrouble::None) {
-      // A fresh file gets our schema; an existing save is only read here, so a
-      // full disk or a read-only file still lets the game load it.
-      rc = SQLITE_OK;
-      if (fresh) {
-        for (std::string sql : {std::string("PRAGMA journal_mode=WAL"),
-                                std::string("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
-                                            "NOT NULL, ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID"),
-                                "PRAGMA application_id=" + std::to_string(kSaveApplicationId),
-                                "PRAGMA user_version=" + std::to_string(kSaveSchemaVersion)}) {
-          if ((rc = exec(db->db, sql.c_str())) != SQLITE_OK) break;
-        }
-        if (rc != SQLITE_OK) {
-          rc = sqlite3_extended_errcode(db->db);
-          return refuse(classify(rc) == SaveTrouble::Damaged ? SaveTrouble::IoError : classify(rc),
-                        sqlite3_errmsg(db->db));
-        }
-      } else {
-        exec(db->db, "PRAGMA journal_mode=WAL");  // already so for every save we wrote
+      store->keptAside_ = report.keptAside;
+      if (sqlite3_db_readonly(store->db_->db, "main") == 1 || !writable(path)) {
+        report.trouble = SaveTrouble::ReadOnly;
+        report.message = "the save " + path + " is read-only: the game runs, but nothing is saved";
       }
-      exec(db->db, "PRAGMA synchronous=NORMAL");
-      sqlite3_prepare_v2(db->db, "INSERT OR REPLACE INTO kv (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)",
-                         -1, &db->upsert, nullptr);
-      sqlite3_prepare_v2(db->db, "DELETE FROM kv WHERE key = ?1", -1, &db->remove, nullptr);
-      store->db_ = std::move(db);
-      rc = store->loadAll(&report.unsoundValues);
-      if (rc == SQLITE_DONE && store->db_->upsert && store->db_->remove) {
-        sqlite3_busy_timeout(store->db_->db, kFlushBusyMs);
-        store->keptAside_ = report.keptAside;
-        if (sqlite3_db_readonly(store->db_->db, "main") == 1 || !writable(path)) {
-          report.trouble = SaveTrouble::ReadOnly;
-          report.message = "the save " + path + " is read-only: the game runs, but nothing is saved";
-        }
-        return store;
-      }
-      if (rc == SQLITE_DONE) rc = sqlite3_extended_errcode(store->db_->db);
-      db = std::move(store->db_);
-      store->values_.clear();
-      t = classify(rc);
-      why = t == SaveTrouble::Damaged ? "it is damaged" : sqlite3_errstr(rc);
+      return store;
     }
     if (t != SaveTrouble::Damaged) return refuse(t, why);
-    if (attempt == 1) break;
-    db.reset();  // close before moving the file
+    if (round == 1) break;
     store->lock_->release();
     std::string cannot;
     std::string aside = setAside(path, cannot);
-    if (aside.empty()) {
-      report.trouble = SaveTrouble::ReadOnly;
-      report.message = "the save " + path + " could not be read (" + why + ") and " + cannot;
-      return nullptr;
-    }
+    if (aside.empty()) return refuse(SaveTrouble::ReadOnly, "it could not be read: " + why + ", and " + cannot);
     report.keptAside = aside;
     report.trouble = SaveTrouble::Damaged;
     report.message = "Your save file could not be read (" + why + "). It was kept as " + aside +
                      " and a new game has started.";
   }
-  report.trouble = SaveTrouble::IoError;
-  report.message = "cannot create a save at " + path;
-  return nullptr;
+  return refuse(SaveTrouble::IoError, "a new save cannot be made there");
 }
 
 SqliteStore::~SqliteStore() {
@@ -325,7 +378,7 @@ SqliteStore::~SqliteStore() {
 }
 
 bool SqliteStore::fail(int rc) {
-  trouble_ = classify(rc);
+  trouble_ = classify(db_->db, rc);
   if (trouble_ == SaveTrouble::None) trouble_ = SaveTrouble::IoError;
   return false;
 }

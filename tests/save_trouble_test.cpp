@@ -1,0 +1,310 @@
+// The save when the disk or another program gets in the way: a full disk, a
+// lock held past the busy time-out, a read-only file, a second copy of the
+// game, a corrupt page. Each keeps the player's progress or says why, and no
+// good save is ever set aside.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "app/game_app.h"
+#include "app/headless_runner.h"
+#include "core/save_status.h"
+#include "engine/game.h"
+#include "failing_vfs.h"
+#include "platform/settings_store.h"
+#include "presentation/save_notice.h"
+#include "test_support.h"
+
+using platform::SaveOpenReport;
+using platform::SaveTrouble;
+using platform::SqliteStore;
+using testsupport::FailingDisk;
+using testsupport::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int setAsideCount(const fs::path& dir) {
+  int n = 0;
+  for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(".damaged-") != std::string::npos;
+  return n;
+}
+
+void makeSave(const std::string& path, int gem) {
+  std::string notice;
+  auto s = SqliteStore::open(path, notice);
+  s->setInt("gem", gem);
+  s->setNumberText("gold", 1234.5);
+  ASSERT_TRUE(s->checkpoint());
+}
+
+int gemIn(const std::string& path) {
+  std::string notice;
+  return SqliteStore::open(path, notice)->getInt("gem", -1);
+}
+
+std::string cardText(app::GameApp& game) {
+  engine::GameObject* t = game.game().find("SaveNotice.Text");
+  return t && t->activeInHierarchy() ? t->text->text : std::string();
+}
+
+// Runs `argv` in a child process; its stderr lands in `err`.
+int runChild(const std::vector<std::string>& argv, std::string& err, const fs::path& errFile) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    freopen(errFile.c_str(), "w", stderr);
+    freopen("/dev/null", "w", stdout);
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  err = testsupport::readFile(errFile);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(SaveTroubleTest, AFullDiskKeepsTheChangesUntilItWorksAgainAndTheCardSaysSo) {
+  TempDir dir;
+  const std::string path = dir.file("save.db").string();
+  makeSave(path, 5);
+  FailingDisk disk;
+  std::ostringstream log;
+  app::Options o;
+  o.savePath = path;
+  o.offline = true;
+  o.startMain = true;
+  {
+    app::GameApp game(o);
+    game.setLog(&log);
+    game.start();
+    game.store().setInt("gem", 6);
+    ASSERT_TRUE(game.save(false));
+    disk.set(FailingDisk::Mode::Full);
+    game.store().setInt("gem", 7);
+    game.advance(1.0);
+    game.stepFrame();
+    EXPECT_FALSE(game.lastWriteOk());
+    EXPECT_EQ(core::saveStatus().state, core::SaveState::DiskFull);
+    EXPECT_NE(cardText(game).find("disk is full"), std::string::npos) << cardText(game);
+    EXPECT_NE(log.str().find("the disk is full"), std::string::npos) << log.str();
+    // Play on: more changes pile up; the file still holds what was saved.
+    game.store().setInt("gem", 8);
+    game.store().setString("coupon", "DURING");
+    for (int i = 0; i < 3; ++i) game.advance(1.0);
+    disk.set(FailingDisk::Mode::Works);
+    for (int i = 0; i < 2; ++i) game.advance(1.0);
+    EXPECT_TRUE(game.lastWriteOk());
+    EXPECT_EQ(core::saveStatus().state, core::SaveState::WorksAgain);
+    game.stepFrame();
+    EXPECT_NE(cardText(game).find("Saving works again"), std::string::npos) << cardText(game);
+    game.game().stepSeconds(SaveNotice::kWorksAgainSeconds + 0.5);
+    EXPECT_EQ(cardText(game), "");
+  }
+  std::string notice;
+  auto s = SqliteStore::open(path, notice);
+  EXPECT_EQ(s->getInt("gem", 0), 8);
+  EXPECT_EQ(s->getString("coupon", ""), "DURING");
+  EXPECT_EQ(s->getNumberText("gold", 0), 1234.5);
+  EXPECT_EQ(setAsideCount(dir.path()), 0);
+}
+
+TEST(SaveTroubleTest, AFinalWriteThatFailsExitsNonZeroAndPrintsNothing) {
+  TempDir dir;
+  const std::string path = dir.file("save.db").string();
+  makeSave(path, 5);
+  FailingDisk disk;
+  disk.set(FailingDisk::Mode::IoError);
+  app::Options o;
+  o.headless = true;
+  o.testMode = true;
+  o.savePath = path;
+  o.scriptPath = dir.file("run.txt").string();
+  testsupport::writeFile(o.scriptPath, "set gem 9\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(app::runHeadless(o, out, err), 3);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("could not be saved"), std::string::npos) << err.str();
+  disk.set(FailingDisk::Mode::Works);
+  EXPECT_EQ(gemIn(path), 5);
+}
+
+TEST(SaveTroubleTest, ALockHeldPastTheBusyTimeOutIsWaitedForAndNeverTakenForDamage) {
+  TempDir dir;
+  const std::string path = dir.file("save.db").string();
+  makeSave(path, 5);
+  const std::string before = testsupport::readFile(path);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  SaveOpenReport report;
+  EXPECT_EQ(SqliteStore::open(path, report), nullptr);
+  EXPECT_EQ(report.trouble, SaveTrouble::Busy) << report.message;
+  EXPECT_EQ(setAsideCount(dir.path()), 0);
+
+  // The headless runner waits for the lock to go, then runs on the real save.
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    sqlite3_exec(other, "COMMIT; PRAGMA locking_mode=NORMAL; SELECT 1 FROM kv;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  });
+  app::Options o;
+  o.headless = true;
+  o.savePath = path;
+  o.scriptPath = dir.file("run.txt").string();
+  testsupport::writeFile(o.scriptPath, "frames 1\n");
+  std::ostringstream out, err;
+  const int status = app::runHeadless(o, out, err);
+  release.join();
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_NE(err.str().find("holding the save locked"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("gem\t5\n"), std::string::npos);
+  EXPECT_EQ(setAsideCount(dir.path()), 0);
+}
+
+TEST(SaveTroubleTest, ASecondCopyOfTheGameOnTheSameSaveIsRefused) {
+  TempDir dir;
+  const std::string path = dir.file("save.db").string();
+  makeSave(path, 5);
+  std::string notice;
+  auto running = SqliteStore::open(path, notice);
+  running->setInt("gem", 6);
+  ASSERT_TRUE(running->flush());
+
+  SaveOpenReport report;
+  EXPECT_EQ(SqliteStore::open(path, report), nullptr);
+  EXPECT_EQ(report.trouble, SaveTrouble::InUse);
+#ifdef IRONARM_BINARY
+  // A real second process: refused with a clear message, the save untouched.
+  const std::string script = dir.file("run.txt").string();
+  testsupport::writeFile(script, "set gem 99\n");
+  std::string err;
+  EXPECT_EQ(runChild({IRONARM_BINARY, "--headless", "--test-mode", "--save", path, "--script", script}, err,
+                     dir.file("err.txt")),
+            2);
+  EXPECT_NE(err.find("already running"), std::string::npos) << err;
+#endif
+  // In the window the card says so and the game waits on an empty scene.
+  app::Options o;
+  o.savePath = path;
+  o.offline = true;
+  std::ostringstream log;
+  {
+    app::GameApp game(o);
+    game.setLog(&log);
+    game.start();
+    EXPECT_TRUE(game.saveBlocked());
+    game.stepFrame();
+    EXPECT_NE(cardText(game).find("already running"), std::string::npos) << cardText(game);
+    EXPECT_EQ(game.game().sceneName(), "SaveWait");
+    running.reset();  // the first copy quits: the second one starts on the save
+    game.advance(app::kSaveRetrySeconds);
+    EXPECT_FALSE(game.saveBlocked());
+    EXPECT_EQ(game.game().sceneName(), "Title");
+    EXPECT_EQ(game.store().getInt("gem", 0), 6);
+  }
+  EXPECT_EQ(setAsideCount(dir.path()), 0);
+}
+
+TEST(SaveTroubleTest, AReadOnlySaveIsPlayedButNeverWrittenOrSetAside) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+  const std::string path = dir.file("save.db").string();
+  makeSave(path, 5);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const std::string before = testsupport::readFile(path);
+  // Root writes anything: the child drops to an ordinary user first.
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    SaveOpenReport report;
+    auto s = SqliteStore::open(path, report);
+    if (!s) { fprintf(stderr, "%s\n", report.message.c_str()); _exit(11); }
+    if (report.trouble != SaveTrouble::ReadOnly) _exit(12);
+    if (s->getInt("gem", 0) != 5) _exit(13);
+    s->setInt("gem", 6);
+    if (s->flush() || s->trouble() != SaveTrouble::ReadOnly) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testsupport::readFile(path), before);
+  EXPECT_EQ(setAsideCount(dir.path()), 0);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+}
+
+TEST(SaveTroubleTest, ASaveWithBrokenPagesThatStillOpensIsSetAside) {
+  TempDir dir;
+  const std::string path = dir.file("save.db").string();
+  {
+    std::string notice;
+    auto s = SqliteStore::open(path, notice);
+    for (int k = 0; k < 400; ++k) s->setString("key" + std::to_string(k), std::string(40, 'a' + k % 26));
+    ASSERT_TRUE(s->checkpoint());
+  }
+  std::string bytes = testsupport::readFile(path);
+  ASSERT_GT(bytes.size(), 3 * 4096u);
+  // The header of the second page: its cell count and content offset.
+  for (size_t i = 4096 + 3; i < 4096 + 8; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  testsupport::writeFile(path, bytes);
+  SaveOpenReport report;
+  auto s = SqliteStore::open(path, report);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(report.trouble, SaveTrouble::Damaged) << report.message;
+  EXPECT_FALSE(s->hasKey("key1"));
+  EXPECT_EQ(setAsideCount(dir.path()), 1);
+  EXPECT_EQ(testsupport::readFile(report.keptAside), bytes);
+}
+
+// A real full disk: a small memory file system (only where we may mount one).
+TEST(SaveTroubleTest, OnARealFullDiskTheGoodSaveStaysAndLaterProgressIsSaved) {
+  TempDir dir;
+  if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=512k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{dir.path().string()};
+  const std::string path = dir.file("save.db").string();
+  makeSave(path, 5);
+  const fs::path filler = dir.file("filler");
+  {
+    FILE* f = fopen(filler.c_str(), "wb");
+    std::string block(4096, 'x');
+    while (fwrite(block.data(), 1, block.size(), f) == block.size() && fflush(f) == 0) {}
+    fclose(f);
+  }
+  {
+    SaveOpenReport report;
+    auto s = SqliteStore::open(path, report);
+    ASSERT_NE(s, nullptr) << report.message;
+    EXPECT_EQ(s->getInt("gem", 0), 5);
+    for (int k = 0; k < 300; ++k) s->setString("k" + std::to_string(k), std::string(200, 'z'));
+    s->setInt("gem", 6);
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(s->trouble(), SaveTrouble::DiskFull);
+    fs::remove(filler);
+    s->setInt("gem", 7);
+    EXPECT_TRUE(s->flush());
+    EXPECT_EQ(s->trouble(), SaveTrouble::None);
+  }
+  std::string notice;
+  auto s = SqliteStore::open(path, notice);
+  EXPECT_EQ(s->getInt("gem", 0), 7);
+  EXPECT_EQ(s->getString("k299", ""), std::string(200, 'z'));
+  EXPECT_EQ(setAsideCount(dir.path()), 0);
+}
