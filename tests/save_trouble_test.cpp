@@ -308,3 +308,82 @@ TEST(SaveTroubleTest, OnARealFullDiskTheGoodSaveStaysAndLaterProgressIsSaved) {
   EXPECT_EQ(s->getString("k299", ""), std::string(200, 'z'));
   EXPECT_EQ(setAsideCount(dir.path()), 0);
 }
+
+TEST(SaveTroubleTest, UnsoundStoredValuesLoadAsTheirDefaultsWithAReportAndStayUnwritten) {
+  TempDir dir;
+  const std::string path = dir.file("save.db").string();
+  makeSave(path, 5);
+  struct Row {
+    const char* key;
+    int kind;
+    const char* sql;  // the stored value, as SQL
+    const char* dumped;  // what the run prints for the key (empty: sound, kept)
+  };
+  const Row rows[] = {
+      {"gold", 3, "'nan'", "0"},
+      {"currentExp", 3, "'inf'", "0"},
+      {"playerPower", 3, "'-1e20'", "1"},
+      {"playerMaxHp", 3, "'-5'", "10"},
+      {"gem", 1, "1099511627781", "0"},  // 2^40 + 5
+      {"playerLv", 1, "-1", "1"},
+      {"currentDumbbell", 1, "1000", "0"},
+      {"playerCriticalProbability", 1, "2147483647", "10"},
+      {"feverCount", 2, "9e999", "0"},
+      {"coupon", 3, "printf('%.*c', 1048576, 'x')", "empty"},
+      {"playTime", 1, "2147483647", "2147483647"},  // sound: it stays at the limit
+  };
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  for (const Row& r : rows) {
+    const char* column = r.kind == 1 ? "ival" : r.kind == 2 ? "fval" : "sval";
+    std::string sql = std::string("INSERT OR REPLACE INTO kv (key, kind, ") + column + ") VALUES ('" + r.key + "', " +
+                      std::to_string(r.kind) + ", " + r.sql + ")";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  sqlite3_close(db);
+
+  app::Options o;
+  o.headless = true;
+  o.startMain = true;
+  o.savePath = path;
+  o.scriptPath = dir.file("run.txt").string();
+  testsupport::writeFile(o.scriptPath, "wait 3\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(app::runHeadless(o, out, err), 0) << err.str();
+  for (const Row& r : rows) {
+    EXPECT_NE(out.str().find(std::string(r.key) + "\t" + r.dumped + "\n"), std::string::npos) << r.key;
+    const size_t told = err.str().find("(" + std::string(r.key) + ":");
+    if (std::string(r.key) == "playTime") EXPECT_EQ(told, std::string::npos);
+    else EXPECT_NE(told, std::string::npos) << r.key << "\n" << err.str();
+  }
+  // The bad values are never written back: the file still holds them.
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT ival FROM kv WHERE key = 'gem'", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(st, 0), 1099511627781LL);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST(SaveTroubleTest, AScriptThatStopsOnABadLineLeavesTheFileByteForByte) {
+  TempDir dir;
+  app::Options o;
+  o.headless = true;
+  o.testMode = true;
+  o.startMain = true;
+  o.savePath = dir.file("save.db").string();
+  o.scriptPath = dir.file("run.txt").string();
+  testsupport::writeFile(o.scriptPath, "wait 1\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(app::runHeadless(o, out, err), 0) << err.str();
+  const std::string before = testsupport::readFile(o.savePath);
+  // Taps throw pickups that are still flying when the bad line comes.
+  std::string script = "set gem 40\n";
+  for (int i = 0; i < 60; ++i) script += "tap TapArea\nframes 3\n";
+  script += "tap NoSuchWidget\n";
+  testsupport::writeFile(o.scriptPath, script);
+  EXPECT_EQ(app::runHeadless(o, out, err), 2);
+  EXPECT_EQ(testsupport::readFile(o.savePath), before);
+  EXPECT_FALSE(fs::exists(o.savePath + "-wal") && fs::file_size(o.savePath + "-wal") > 0);
+}

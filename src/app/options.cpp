@@ -42,8 +42,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       auto x = v.find('x');
       long long w = 0, h = 0;
       if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 ||
-          h < 64 || w > 16384 || h > 16384) {
-        error = "--window takes WIDTHxHEIGHT, for example 540x960, not \"" + v + "\"";
+          h < 64 || w > kMaxWindowSide || h > kMaxWindowSide) {
+        error = "--window takes WIDTHxHEIGHT from 64 to " + std::to_string(kMaxWindowSide) + " a side, for example 540x960, not \"" + v + "\"";
         return false;
       }
       o.windowWidth = static_cast<int>(w);
@@ -60,7 +60,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   }
   if (!platform::takeAddressFlags(rest, o.addresses, error)) return false;
   if (!rest.empty()) {
-    error = "unknown argument \"" + rest.front() + "\" (--help lists the options)";
+    error = "unknown argument \"" + rest.front() + "\"";
     return false;
   }
   return true;

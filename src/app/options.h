@@ -35,6 +35,10 @@ struct Options {
   bool offline = false;
 };
 
+// The largest window or screenshot side: 4096 px holds a 4K screen, and a
+// screenshot that size is 64 MiB of pixels.
+inline constexpr int kMaxWindowSide = 4096;
+
 // Parses argv. On a malformed argument returns false with a message in `error`.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string helpText();
