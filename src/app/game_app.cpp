@@ -14,6 +14,7 @@
 #include "core/stored_value.h"
 #include "presentation/save_notice.h"
 #include "localization/language_manager.h"
+#include "platform/save_backup.h"
 #include "platform/settings_store.h"
 #include "scenes/main_scene.h"
 #include "scenes/title_scene.h"
@@ -84,6 +85,7 @@ bool GameApp::openSave() {
   using core::SaveState;
   using platform::SaveTrouble;
   const std::string path = options_.savePath.empty() ? defaultSavePath() : options_.savePath;
+  savePath_ = path;
   platform::SaveOpenReport report;
   auto sqlite = platform::SqliteStore::open(path, report);
   for (const std::string& line : report.unsoundValues)
@@ -103,7 +105,10 @@ bool GameApp::openSave() {
   sqlite_ = sqlite.get();
   store_ = std::move(sqlite);
   saveProblem_.clear();
-  if (report.trouble == SaveTrouble::Damaged) {
+  if (report.trouble == SaveTrouble::Damaged && !report.restoredFrom.empty()) {
+    saveNotice_ = report.message;
+    noteSaveState(static_cast<int>(SaveState::Restored), platform::backupTimeText(report.restoredFrom), report.message);
+  } else if (report.trouble == SaveTrouble::Damaged) {
     saveNotice_ = report.message;
     noteSaveState(static_cast<int>(SaveState::Damaged), report.keptAside, report.message);
   } else if (report.trouble == SaveTrouble::ReadOnly) {
@@ -111,8 +116,16 @@ bool GameApp::openSave() {
     noteSaveState(static_cast<int>(SaveState::ReadOnly), {}, report.message);
   } else {
     noteSaveState(static_cast<int>(SaveState::Ok), {}, blocked_ ? "the save could be opened now" : "");
+    // A good save that holds a game is copied aside at every start.
+    if (!store_->keys().empty()) startBackup();
   }
   return true;
+}
+
+bool GameApp::startBackup() {
+  if (!sqlite_ || stopped_ || blocked_) return false;
+  sinceBackup_ = 0;
+  return backups_.start(savePath_);
 }
 
 // Tells the log once per change, and puts the card up when there is
@@ -221,6 +234,12 @@ void GameApp::advance(double realSeconds) {
     }
     return;
   }
+  if (auto failed = backups_.takeResult(); failed && !failed->empty() && !backupFailureTold_) {
+    backupFailureTold_ = true;  // told once; the game goes on without it
+    *log_ << "ironarm: the save could not be backed up (" << *failed << "); the game goes on\n";
+  }
+  sinceBackup_ += realSeconds;
+  if (sinceBackup_ >= kBackupEverySeconds) startBackup();
   // A failed write keeps its changes pending, so this is also the retry.
   sinceFlush_ += realSeconds;
   if (options_.autoFlush && sinceFlush_ >= 1.0) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/backup_job.h"
 #include "app/options.h"
 #include "engine/game.h"
 
@@ -45,6 +46,12 @@ class GameApp {
   bool save(bool checkpoint);
   // Nothing more reaches the save file, not even at close.
   void stopWriting();
+  // The save file's path (empty with an in-memory store).
+  const std::string& savePath() const { return savePath_; }
+  // Backs the save up off the frame thread (false when one is under way or
+  // there is no file); done at start with a good save and once an hour.
+  bool startBackup();
+  BackupJob& backups() { return backups_; }
 
   engine::Game& game() { return game_; }
   platform::SettingsStore& store() { return *store_; }
@@ -96,6 +103,10 @@ class GameApp {
   bool lastWriteOk_ = true;
   bool stopped_ = false;
   double sinceRetry_ = 0;
+  double sinceBackup_ = 0;
+  bool backupFailureTold_ = false;
+  std::string savePath_;
+  BackupJob backups_;  // after the store: a running copy ends before it closes
   double sinceFlush_ = 0;
   double frameDebt_ = 0;
   bool quit_ = false;
@@ -105,5 +116,7 @@ class GameApp {
 inline constexpr int kMaxFramesPerAdvance = 5;
 // Real seconds between two tries at opening a blocked save.
 inline constexpr double kSaveRetrySeconds = 2.0;
+// Real seconds of play between two backups of the save.
+inline constexpr double kBackupEverySeconds = 3600.0;
 
 }  // namespace app

@@ -25,6 +25,9 @@ struct Options {
   std::string importLangUrl;   // --import-lang URL [OUT]
   std::string importLangOut;
   bool help = false;           // --help
+  bool version = false;        // --version
+  std::string exportSavePath;  // --export-save FILE ("-": standard output)
+  std::string importSavePath;  // --import-save FILE
   // The headless runner writes the save only at the end, so a script that
   // stops on an error leaves it untouched.
   bool autoFlush = true;

@@ -117,8 +117,8 @@ struct ParsedSheet {
   std::size_t rows = 0;
 };
 
-// The line (1-based) of the first byte that is not well-formed UTF-8 or is a
-// NUL, or 0 when there is none.
+}  // namespace
+
 std::size_t badTextLine(std::string_view t) {
   std::size_t line = 1;
   for (std::size_t i = 0; i < t.size();) {
@@ -138,6 +138,8 @@ std::size_t badTextLine(std::string_view t) {
   }
   return 0;
 }
+
+namespace {
 
 std::optional<SheetError> parseSheet(std::string_view tsv, ParsedSheet& out) {
   // Sheets saved by other tools may start with a byte-order mark and end

@@ -111,6 +111,7 @@ struct SaveOpenReport {
   SaveTrouble trouble = SaveTrouble::None;  // what went wrong, if anything
   std::string message;    // one sentence for the log (empty when all is well)
   std::string keptAside;  // where a damaged file was moved (empty when none was)
+  std::string restoredFrom;  // the backup that took a damaged file's place (empty when none did)
   // Values found at load that no game writes (not finite, out of the kind's
   // range): each is left out, so the key reads as its default.
   std::vector<std::string> unsoundValues;
@@ -123,7 +124,8 @@ class SqliteStore : public SettingsStore {
  public:
   // Opens or creates the save at `path`. A file that is not a save of ours
   // (garbage, corrupt, another program's database, a newer schema) is moved
-  // aside under a time-stamped name and a fresh save starts. A file that is
+  // aside under a time-stamped name; the newest good backup beside it takes
+  // its place, or a fresh save starts when there is none. A file that is
   // fine but cannot be used now (disk full, read-only, locked, I/O error, in
   // use by another copy) is left alone. Returns null when the file's values
   // could not be loaded; `report` says why. A store that loaded but cannot be

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/save_backup.h"
 #include "platform/settings_store.h"
 
 namespace platform {
@@ -367,8 +368,18 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, SaveOpen
     if (aside.empty()) return refuse(SaveTrouble::ReadOnly, "it could not be read: " + why + ", and " + cannot);
     report.keptAside = aside;
     report.trouble = SaveTrouble::Damaged;
+    for (const std::string& backup : listBackups(path)) {
+      if (!checkSaveFile(backup).empty()) continue;
+      if (fs::copy_file(backup, path, ec) && !ec) {
+        report.restoredFrom = backup;
+        break;
+      }
+      fs::remove(path, ec);
+    }
     report.message = "Your save file could not be read (" + why + "). It was kept as " + aside +
-                     " and a new game has started.";
+                     (report.restoredFrom.empty() ? " and a new game has started."
+                                                  : " and the game was restored from the backup of " +
+                                                        backupTimeText(report.restoredFrom) + ".");
   }
   return refuse(SaveTrouble::IoError, "a new save cannot be made there");
 }
