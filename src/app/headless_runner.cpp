@@ -78,6 +78,8 @@ bool startForScript(GameApp& game, std::ostream& err) {
     err << "ironarm: " << game.saveProblem() << "\n";
     return false;
   }
+  // The start's backup holds the save as the run found it.
+  game.backups().wait();
   return true;
 }
 

@@ -32,8 +32,10 @@ const char* kindName(core::SaveKey::Kind k) {
   return "?";
 }
 
+}  // namespace
+
 // FNV-1a, 64 bits: catches a changed byte, a line cut or moved.
-std::string checksum(std::string_view text) {
+std::string saveTextChecksum(std::string_view text) {
   uint64_t h = 1469598103934665603ull;
   for (unsigned char c : text) {
     h ^= c;
@@ -43,6 +45,8 @@ std::string checksum(std::string_view text) {
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
   return buf;
 }
+
+namespace {
 
 std::string escape(const std::string& s) {
   std::string out;
@@ -122,7 +126,7 @@ std::string exportSaveText(const platform::SettingsStore& store) {
   std::string body = std::string(kMagic) + "\t" + std::to_string(kSaveTextVersion) + "\n";
   for (const core::SaveKey& k : core::allSaveKeys())
     body += k.key + "\t" + kindName(k.kind) + "\t" + escape(core::currentValueText(store, k)) + "\n";
-  return body + "checksum\t" + kChecksumName + "\t" + checksum(body) + "\n";
+  return body + "checksum\t" + kChecksumName + "\t" + saveTextChecksum(body) + "\n";
 }
 
 std::string checkSaveText(std::string_view text, SaveImage& out) {
@@ -150,7 +154,7 @@ std::string checkSaveText(std::string_view text, SaveImage& out) {
   if (tail[1] != kChecksumName) return "its checksum kind \"" + std::string(tail[1]) + "\" is not one this game knows";
   std::string body;
   for (size_t i = 0; i + 1 < lines.size(); ++i) (body += lines[i]) += '\n';
-  if (tail[2] != checksum(body)) return "its checksum does not match: it was changed or damaged after the export";
+  if (tail[2] != saveTextChecksum(body)) return "its checksum does not match: it was changed or damaged after the export";
 
   std::unordered_set<std::string> seen;
   platform::MemoryStore scratch;  // each value is read as the game would read it

@@ -28,6 +28,9 @@ inline constexpr size_t kMaxSaveTextBytes = 1024 * 1024;
 // Every known key of `store` (defaults where never written) as export text.
 std::string exportSaveText(const platform::SettingsStore& store);
 
+// The checksum of everything before the checksum line (16 hex digits).
+std::string saveTextChecksum(std::string_view body);
+
 // A checked export: key and value text, in the file's order.
 struct SaveImage {
   std::vector<std::pair<std::string, std::string>> values;
