@@ -13,6 +13,7 @@
 #include "core/save_status.h"
 #include "platform/save_backup.h"
 #include "platform/settings_store.h"
+#include "save_runs.h"
 #include "test_support.h"
 
 using platform::SqliteStore;
@@ -24,18 +25,10 @@ namespace fs = std::filesystem;
 
 // One headless run on the save; its printed keys.
 std::string run(const std::string& save, const std::string& script, std::string* err = nullptr) {
-  TempDir dir;
-  app::Options o;
-  o.headless = true;
-  o.testMode = true;
-  o.startMain = true;
-  o.savePath = save;
-  o.scriptPath = dir.file("run.txt").string();
-  testsupport::writeFile(o.scriptPath, script);
-  std::ostringstream out, e;
-  EXPECT_EQ(app::runHeadless(o, out, e), 0) << e.str();
-  if (err) *err = e.str();
-  return out.str();
+  const testsupport::SaveRun r = testsupport::runOnSave(save, script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  if (err) *err = r.err;
+  return r.out;
 }
 
 int gemOf(const std::string& path) {

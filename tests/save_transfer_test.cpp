@@ -8,6 +8,7 @@
 #include "app/save_transfer.h"
 #include "platform/save_backup.h"
 #include "platform/settings_store.h"
+#include "save_runs.h"
 #include "test_support.h"
 
 using testsupport::TempDir;
@@ -29,16 +30,9 @@ CommandResult command(bool exporting, const std::string& save, const std::string
 }
 
 std::string dump(const std::string& save, const std::string& script = "frames 0\n") {
-  TempDir dir;
-  app::Options o;
-  o.headless = true;
-  o.testMode = true;
-  o.savePath = save;
-  o.scriptPath = dir.file("run.txt").string();
-  testsupport::writeFile(o.scriptPath, script);
-  std::ostringstream out, err;
-  EXPECT_EQ(app::runHeadless(o, out, err), 0) << err.str();
-  return out.str();
+  const testsupport::SaveRun r = testsupport::runOnSave(save, script);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
 }
 
 // Swaps `from` for `to` in an export and puts a fresh checksum on it, so

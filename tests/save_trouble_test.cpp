@@ -19,6 +19,7 @@
 #include "failing_vfs.h"
 #include "platform/settings_store.h"
 #include "presentation/save_notice.h"
+#include "save_runs.h"
 #include "test_support.h"
 
 using platform::SaveOpenReport;
@@ -126,16 +127,10 @@ TEST(SaveTroubleTest, AFinalWriteThatFailsExitsNonZeroAndPrintsNothing) {
   makeSave(path, 5);
   FailingDisk disk;
   disk.set(FailingDisk::Mode::IoError);
-  app::Options o;
-  o.headless = true;
-  o.testMode = true;
-  o.savePath = path;
-  o.scriptPath = dir.file("run.txt").string();
-  testsupport::writeFile(o.scriptPath, "set gem 9\n");
-  std::ostringstream out, err;
-  EXPECT_EQ(app::runHeadless(o, out, err), 3);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_NE(err.str().find("could not be saved"), std::string::npos) << err.str();
+  const testsupport::SaveRun r = testsupport::runOnSave(path, "set gem 9\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("could not be saved"), std::string::npos) << r.err;
   disk.set(FailingDisk::Mode::Works);
   EXPECT_EQ(gemIn(path), 5);
 }
@@ -342,19 +337,13 @@ TEST(SaveTroubleTest, UnsoundStoredValuesLoadAsTheirDefaultsWithAReportAndStayUn
   }
   sqlite3_close(db);
 
-  app::Options o;
-  o.headless = true;
-  o.startMain = true;
-  o.savePath = path;
-  o.scriptPath = dir.file("run.txt").string();
-  testsupport::writeFile(o.scriptPath, "wait 3\n");
-  std::ostringstream out, err;
-  ASSERT_EQ(app::runHeadless(o, out, err), 0) << err.str();
+  const testsupport::SaveRun run = testsupport::runOnSave(path, "wait 3\n");
+  ASSERT_EQ(run.status, 0) << run.err;
   for (const Row& r : rows) {
-    EXPECT_NE(out.str().find(std::string(r.key) + "\t" + r.dumped + "\n"), std::string::npos) << r.key;
-    const size_t told = err.str().find("(" + std::string(r.key) + ":");
+    EXPECT_NE(run.out.find(std::string(r.key) + "\t" + r.dumped + "\n"), std::string::npos) << r.key;
+    const size_t told = run.err.find("(" + std::string(r.key) + ":");
     if (std::string(r.key) == "playTime") EXPECT_EQ(told, std::string::npos);
-    else EXPECT_NE(told, std::string::npos) << r.key << "\n" << err.str();
+    else EXPECT_NE(told, std::string::npos) << r.key << "\n" << run.err;
   }
   // The bad values are never written back: the file still holds them.
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -368,22 +357,14 @@ TEST(SaveTroubleTest, UnsoundStoredValuesLoadAsTheirDefaultsWithAReportAndStayUn
 
 TEST(SaveTroubleTest, AScriptThatStopsOnABadLineLeavesTheFileByteForByte) {
   TempDir dir;
-  app::Options o;
-  o.headless = true;
-  o.testMode = true;
-  o.startMain = true;
-  o.savePath = dir.file("save.db").string();
-  o.scriptPath = dir.file("run.txt").string();
-  testsupport::writeFile(o.scriptPath, "wait 1\n");
-  std::ostringstream out, err;
-  ASSERT_EQ(app::runHeadless(o, out, err), 0) << err.str();
-  const std::string before = testsupport::readFile(o.savePath);
+  const std::string path = dir.file("save.db").string();
+  ASSERT_EQ(testsupport::runOnSave(path, "wait 1\n").status, 0);
+  const std::string before = testsupport::readFile(path);
   // Taps throw pickups that are still flying when the bad line comes.
   std::string script = "set gem 40\n";
   for (int i = 0; i < 60; ++i) script += "tap TapArea\nframes 3\n";
   script += "tap NoSuchWidget\n";
-  testsupport::writeFile(o.scriptPath, script);
-  EXPECT_EQ(app::runHeadless(o, out, err), 2);
-  EXPECT_EQ(testsupport::readFile(o.savePath), before);
-  EXPECT_FALSE(fs::exists(o.savePath + "-wal") && fs::file_size(o.savePath + "-wal") > 0);
+  EXPECT_EQ(testsupport::runOnSave(path, script).status, 2);
+  EXPECT_EQ(testsupport::readFile(path), before);
+  EXPECT_FALSE(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0);
 }

@@ -1,0 +1,34 @@
+#pragma once
+// One headless script run on a save file, as `ironarm --headless --test-mode
+// --start-main --save SAVE --script FILE` would do it.
+#include <sstream>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "test_support.h"
+
+namespace testsupport {
+
+struct SaveRun {
+  int status = 0;
+  std::string out, err;
+};
+
+inline SaveRun runOnSave(const std::string& save, const std::string& script) {
+  TempDir dir;
+  app::Options o;
+  o.headless = true;
+  o.testMode = true;
+  o.startMain = true;
+  o.savePath = save;
+  o.scriptPath = dir.file("run.txt").string();
+  writeFile(o.scriptPath, script);
+  std::ostringstream out, err;
+  SaveRun r;
+  r.status = app::runHeadless(o, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+}  // namespace testsupport
