@@ -11,6 +11,7 @@
 #include "app/game_app.h"
 #include "app/headless_runner.h"
 #include "core/save_status.h"
+#include "failing_vfs.h"
 #include "platform/save_backup.h"
 #include "platform/settings_store.h"
 #include "save_runs.h"
@@ -149,4 +150,47 @@ TEST(SaveBackupTest, AKillDuringABackupLeavesTheSaveAndTheOlderBackupsWhole) {
   EXPECT_LE(backups.size(), static_cast<size_t>(platform::kBackupsKept));
   for (const std::string& b : backups) EXPECT_EQ(platform::checkSaveFile(b), "") << b;
   EXPECT_EQ(gemOf(backups.front()), 7);
+}
+
+TEST(SaveBackupTest, AnHourOfPlayMakesAnotherBackupAndAFailedOneIsToldOnceWithoutStoppingTheGame) {
+  TempDir dir;
+  const std::string save = dir.file("save.db").string();
+  run(save, "set gem 1\n");
+  app::Options o;
+  o.savePath = save;
+  o.offline = true;
+  o.startMain = true;
+  std::ostringstream log;
+  {
+    app::GameApp game(o);
+    game.setLog(&log);
+    game.start();
+    game.backups().wait();
+    ASSERT_EQ(platform::listBackups(save).size(), 1u);
+    game.store().setInt("gem", 2);
+    game.advance(1.0);  // flushed
+    game.advance(app::kBackupEverySeconds);
+    game.backups().wait();
+    const auto backups = platform::listBackups(save);
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(gemOf(backups[0]), 2);
+
+    // A backup that cannot be written is told once; play and saving go on.
+    testsupport::FailingDisk disk;
+    disk.set(testsupport::FailingDisk::Mode::IoError);
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(game.startBackup());
+      game.backups().wait();
+      game.advance(0.1);
+    }
+    disk.set(testsupport::FailingDisk::Mode::Works);
+    game.store().setInt("gem", 3);
+    game.advance(1.0);
+    EXPECT_TRUE(game.lastWriteOk());
+  }
+  const std::string told = "could not be backed up";
+  const std::string text = log.str();
+  ASSERT_NE(text.find(told), std::string::npos) << text;
+  EXPECT_EQ(text.find(told, text.find(told) + 1), std::string::npos) << text;
+  EXPECT_EQ(gemOf(save), 3);
 }

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "app/game_app.h"
 #include "app/headless_runner.h"
 #include "app/save_transfer.h"
 #include "platform/save_backup.h"
@@ -108,4 +109,33 @@ TEST(SaveTransferTest, BadFilesAreRefusedWithTheirReasonAndTheSaveStaysAsItWas) 
   CommandResult dirRun = command(false, save, dir.path().string());
   EXPECT_EQ(dirRun.status, 2);
   EXPECT_NE(dirRun.err.find("not a file"), std::string::npos) << dirRun.err;
+}
+
+TEST(SaveTransferTest, TheRunningGameImportsThroughItsOwnStoreAndStartsAgainAtTheTitle) {
+  TempDir dir;
+  const std::string save = dir.file("save.db").string();
+  dump(save, "set gem 5\n");
+  platform::MemoryStore other;
+  other.setInt("gem", 42);
+  const std::string text = app::exportSaveText(other);
+
+  app::Options o;
+  o.savePath = save;
+  o.offline = true;
+  o.startMain = true;
+  {
+    app::GameApp game(o);
+    game.start();
+    EXPECT_NE(game.importSave(text.substr(0, 100)), "");
+    EXPECT_EQ(game.store().getInt("gem", 0), 5);
+    EXPECT_EQ(game.importSave(text), "");
+    EXPECT_EQ(game.store().getInt("gem", 0), 42);
+    EXPECT_EQ(game.game().sceneName(), "Title");
+    // The game it replaced is the newest backup.
+    std::string notice;
+    auto backup = platform::SqliteStore::open(platform::listBackups(save).front(), notice);
+    EXPECT_EQ(backup->getInt("gem", 0), 5);
+    backup->stopWriting();
+  }
+  EXPECT_NE(dump(save).find("gem\t42\n"), std::string::npos);
 }

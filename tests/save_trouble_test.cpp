@@ -360,9 +360,10 @@ TEST(SaveTroubleTest, AScriptThatStopsOnABadLineLeavesTheFileByteForByte) {
   const std::string path = dir.file("save.db").string();
   ASSERT_EQ(testsupport::runOnSave(path, "wait 1\n").status, 0);
   const std::string before = testsupport::readFile(path);
-  // Taps throw pickups that are still flying when the bad line comes.
+  // Fifty lifts of six frames end with a pickup in flight when the bad line
+  // comes: it pays out while the game shuts down, and must not reach the file.
   std::string script = "set gem 40\n";
-  for (int i = 0; i < 60; ++i) script += "tap TapArea\nframes 3\n";
+  for (int i = 0; i < 50; ++i) script += "tap TapArea\nframes 6\n";
   script += "tap NoSuchWidget\n";
   EXPECT_EQ(testsupport::runOnSave(path, script).status, 2);
   EXPECT_EQ(testsupport::readFile(path), before);

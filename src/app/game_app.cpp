@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/asset_paths.h"
+#include "app/save_transfer.h"
 #include "platform/ad_service.h"
 #include "platform/device.h"
 #include "platform/http_client.h"
@@ -162,6 +163,16 @@ bool GameApp::save(bool checkpoint) {
   saveProblem_ = std::string("the game could not be saved (") + platform::describe(t) + "); it tries again every second";
   noteSaveState(static_cast<int>(state), {}, saveProblem_);
   return false;
+}
+
+std::string GameApp::importSave(const std::string& exportedText) {
+  if (blocked_ || stopped_) return "the save cannot be used now";
+  SaveImage image;
+  if (std::string why = checkSaveText(exportedText, image); !why.empty()) return why;
+  backups_.wait();  // one backup at a time
+  if (std::string why = replaceSave(*store_, image, sqlite_ ? savePath_ : std::string()); !why.empty()) return why;
+  game_.loadScene("Title");
+  return {};
 }
 
 void GameApp::stopWriting() {

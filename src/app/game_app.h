@@ -52,6 +52,10 @@ class GameApp {
   // there is no file); done at start with a good save and once an hour.
   bool startBackup();
   BackupJob& backups() { return backups_; }
+  // The "Import save" button: checks an exported save (see save_transfer.h),
+  // backs up the current one, replaces it and starts again at the title.
+  // Empty when done, else the reason (for text 303); nothing changes then.
+  std::string importSave(const std::string& exportedText);
 
   engine::Game& game() { return game_; }
   platform::SettingsStore& store() { return *store_; }

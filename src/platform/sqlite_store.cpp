@@ -444,6 +444,9 @@ bool SqliteStore::checkpoint() {
   if (stopped_) return true;
   if (!flush()) return false;
   const int rc = sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+  // A reader (a backup under way) can hold the fold back; the commits are
+  // safe in the log all the same, and the next checkpoint folds them.
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return true;
   return rc == SQLITE_OK ? true : fail(rc);
 }
 
