@@ -220,6 +220,9 @@ TEST(SaveTroubleTest, AReadOnlySaveIsPlayedButNeverWrittenOrSetAside) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
+  const std::string damagedPath = dir.file("other.db").string();
+  testsupport::writeFile(damagedPath, std::string(4096, 'g'));
+  fs::permissions(damagedPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const std::string before = testsupport::readFile(path);
   // Root writes anything: the child drops to an ordinary user first.
   pid_t pid = fork();
@@ -232,6 +235,12 @@ TEST(SaveTroubleTest, AReadOnlySaveIsPlayedButNeverWrittenOrSetAside) {
     if (s->getInt("gem", 0) != 5) _exit(13);
     s->setInt("gem", 6);
     if (s->flush() || s->trouble() != SaveTrouble::ReadOnly) _exit(14);
+    s.reset();
+    // A damaged file in a folder that cannot be written is left where it is,
+    // and the reason says so.
+    SaveOpenReport damaged;
+    if (SqliteStore::open(damagedPath, damaged) || damaged.trouble != SaveTrouble::ReadOnly) _exit(15);
+    if (damaged.message.find("is read-only, so the damaged save cannot be set aside") == std::string::npos) _exit(16);
     _exit(0);
   }
   int status = 0;
@@ -239,6 +248,7 @@ TEST(SaveTroubleTest, AReadOnlySaveIsPlayedButNeverWrittenOrSetAside) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(testsupport::readFile(path), before);
+  EXPECT_EQ(testsupport::readFile(damagedPath), std::string(4096, 'g'));
   EXPECT_EQ(setAsideCount(dir.path()), 0);
   fs::permissions(dir.path(), fs::perms::owner_all);
 }
