@@ -17,6 +17,7 @@
 #include "core/save_status.h"
 #include "engine/game.h"
 #include "failing_vfs.h"
+#include "platform/save_backup.h"
 #include "platform/settings_store.h"
 #include "presentation/save_notice.h"
 #include "save_runs.h"
@@ -208,6 +209,8 @@ TEST(SaveTroubleTest, ASecondCopyOfTheGameOnTheSameSaveIsRefused) {
     EXPECT_FALSE(game.saveBlocked());
     EXPECT_EQ(game.game().sceneName(), "Title");
     EXPECT_EQ(game.store().getInt("gem", 0), 6);
+    game.backups().wait();
+    EXPECT_EQ(platform::listBackups(path).size(), 1u);  // the start's backup, made once it could start
   }
   EXPECT_EQ(setAsideCount(dir.path()), 0);
 }

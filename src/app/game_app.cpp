@@ -117,8 +117,12 @@ bool GameApp::openSave() {
     noteSaveState(static_cast<int>(SaveState::ReadOnly), {}, report.message);
   } else {
     noteSaveState(static_cast<int>(SaveState::Ok), {}, blocked_ ? "the save could be opened now" : "");
-    // A good save that holds a game is copied aside at every start.
-    if (!store_->keys().empty()) startBackup();
+    // A good save that holds a game is copied aside at every start (also
+    // one that could only be opened after a wait).
+    if (!store_->keys().empty()) {
+      sinceBackup_ = 0;
+      backups_.start(savePath_);
+    }
   }
   return true;
 }
