@@ -88,9 +88,7 @@ TEST(SaveBackupTest, ADamagedSaveIsRestoredFromTheNewestGoodBackupAndKeptAside) 
 
   // On screen: text 284 and the backup's time.
   testsupport::writeFile(save, "garbage again");
-  app::Options o;
-  o.savePath = save;
-  o.offline = true;
+  const app::Options o = testsupport::windowGameOn(save);
   app::GameApp game(o);
   std::ostringstream log;
   game.setLog(&log);
@@ -156,10 +154,7 @@ TEST(SaveBackupTest, AnHourOfPlayMakesAnotherBackupAndAFailedOneIsToldOnceWithou
   TempDir dir;
   const std::string save = dir.file("save.db").string();
   run(save, "set gem 1\n");
-  app::Options o;
-  o.savePath = save;
-  o.offline = true;
-  o.startMain = true;
+  const app::Options o = testsupport::windowGameOn(save, true);
   std::ostringstream log;
   {
     app::GameApp game(o);

@@ -14,6 +14,16 @@ struct SaveRun {
   std::string out, err;
 };
 
+// The options of the windowed game on that save, offline (no window is made:
+// tests drive the GameApp themselves).
+inline app::Options windowGameOn(const std::string& save, bool startMain = false) {
+  app::Options o;
+  o.savePath = save;
+  o.offline = true;
+  o.startMain = startMain;
+  return o;
+}
+
 inline SaveRun runOnSave(const std::string& save, const std::string& script) {
   TempDir dir;
   app::Options o;

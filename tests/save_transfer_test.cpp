@@ -119,10 +119,7 @@ TEST(SaveTransferTest, TheRunningGameImportsThroughItsOwnStoreAndStartsAgainAtTh
   other.setInt("gem", 42);
   const std::string text = app::exportSaveText(other);
 
-  app::Options o;
-  o.savePath = save;
-  o.offline = true;
-  o.startMain = true;
+  const app::Options o = testsupport::windowGameOn(save, true);
   {
     app::GameApp game(o);
     game.start();

@@ -83,10 +83,7 @@ TEST(SaveTroubleTest, AFullDiskKeepsTheChangesUntilItWorksAgainAndTheCardSaysSo)
   makeSave(path, 5);
   FailingDisk disk;
   std::ostringstream log;
-  app::Options o;
-  o.savePath = path;
-  o.offline = true;
-  o.startMain = true;
+  const app::Options o = testsupport::windowGameOn(path, true);
   {
     app::GameApp game(o);
     game.setLog(&log);
@@ -192,9 +189,7 @@ TEST(SaveTroubleTest, ASecondCopyOfTheGameOnTheSameSaveIsRefused) {
   EXPECT_NE(err.find("already running"), std::string::npos) << err;
 #endif
   // In the window the card says so and the game waits on an empty scene.
-  app::Options o;
-  o.savePath = path;
-  o.offline = true;
+  const app::Options o = testsupport::windowGameOn(path);
   std::ostringstream log;
   {
     app::GameApp game(o);
