@@ -1,5 +1,6 @@
 // Stored values and flushes, and idle frames of the engine.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "core/save_keys.h"
 #include "core/stored_value.h"
@@ -67,6 +68,45 @@ void BM_FlushEveryKey(benchmark::State& state) {
   state.SetLabel(std::to_string(core::allSaveKeys().size()) + " keys per flush");
 }
 BENCHMARK(BM_FlushEveryKey)->Unit(benchmark::kMillisecond);
+
+// A save holding every key, as a long game leaves it.
+std::string fullSave(const testsupport::TempDir& dir) {
+  const std::string path = dir.file("save.db").string();
+  std::string notice;
+  auto store = platform::SqliteStore::open(path, notice);
+  for (const core::SaveKey& k : core::allSaveKeys()) core::setValueFromText(*store, k, "7");
+  store->checkpoint();
+  return path;
+}
+
+// Budget: the integrity check at open under 20 ms for a full save.
+void BM_QuickCheckOfAFullSave(benchmark::State& state) {
+  testsupport::TempDir dir;
+  const std::string path = fullSave(dir);
+  std::string notice;
+  auto store = platform::SqliteStore::open(path, notice);
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(store->connection(), "PRAGMA quick_check(1)", -1, &st, nullptr);
+    benchmark::DoNotOptimize(sqlite3_step(st));
+    sqlite3_finalize(st);
+  }
+  state.SetLabel("budget 20 ms");
+}
+BENCHMARK(BM_QuickCheckOfAFullSave)->Unit(benchmark::kMillisecond);
+
+// The whole open: lock, checks, quick check and loading every key.
+void BM_OpenAFullSave(benchmark::State& state) {
+  testsupport::TempDir dir;
+  const std::string path = fullSave(dir);
+  for (auto _ : state) {
+    std::string notice;
+    auto store = platform::SqliteStore::open(path, notice);
+    benchmark::DoNotOptimize(store->keys().size());
+    store->stopWriting();
+  }
+}
+BENCHMARK(BM_OpenAFullSave)->Unit(benchmark::kMillisecond);
 
 struct Idle : engine::Behaviour {
   int n = 0;

@@ -151,3 +151,45 @@ TEST(SaveNoticeTest, AnUnreadableSaveIsToldOnScreenAndANewGameStarts) {
   game.stepFrame();
   EXPECT_EQ(game.game().find("SaveNotice"), nullptr);
 }
+
+TEST(ScriptTest, OddFilesAndEndlessScriptsAreRefusedWithAMessage) {
+  testsupport::TempDir dir;
+  app::Script s;
+  std::string error;
+  struct Case { std::string path; const char* says; };
+  for (const Case& c : {Case{dir.path().string(), "not a script file"}, {"/dev/zero", "not a script file"},
+                        {dir.file("missing.txt").string(), "there is no script"}}) {
+    error.clear();
+    EXPECT_FALSE(app::loadScript(c.path, s, error)) << c.path;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
+  }
+  // A byte-order mark and CR LF line ends are fine.
+  testsupport::writeFile(dir.file("bom.txt"), "\xEF\xBB\xBFwait 1\r\nframes 2\r\n");
+  ASSERT_TRUE(app::loadScript(dir.file("bom.txt").string(), s, error)) << error;
+  ASSERT_EQ(s.lines.size(), 2u);
+  EXPECT_EQ(s.lines[0].op, app::ScriptLine::Op::Wait);
+  // No line, and no run of lines, may keep the runner busy for longer than a day of game time.
+  for (const char* text : {"wait 1e7\n", "frames 100000000\n", "wait 50000\nwait 50000\n"}) {
+    error.clear();
+    EXPECT_FALSE(app::parseScript(text, s, error)) << text;
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_TRUE(app::parseScript("wait 86400\n", s, error)) << error;
+}
+
+TEST(OptionsTest, WindowSizesAreCappedAndErrorsSayHelpOnce) {
+  auto parse = [](std::vector<std::string> args, std::string& error) {
+    std::vector<char*> argv;
+    static std::string prog = "ironarm";
+    argv.push_back(prog.data());
+    for (auto& a : args) argv.push_back(a.data());
+    app::Options o;
+    return app::parseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+  };
+  std::string error;
+  EXPECT_TRUE(parse({"--window", "4096x4096"}, error)) << error;
+  EXPECT_FALSE(parse({"--window", "4097x960"}, error));
+  EXPECT_FALSE(parse({"--screenshot", "a.png", "--window", "100000x100000"}, error));
+  EXPECT_FALSE(parse({"--no-such-thing"}, error));
+  EXPECT_EQ(error.find("--help"), std::string::npos) << "main adds the hint once: " << error;
+}

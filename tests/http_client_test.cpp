@@ -342,3 +342,30 @@ TEST(HttpClient, ScriptedClientAnswersAtTheNextPoll) {
 }
 
 }  // namespace
+
+TEST(HttpClient, AnAnswerThatIsNotHttpIsToldAsSuch) {
+  // A loopback server that answers like some other protocol would.
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  std::thread server([fd] {
+    int c = accept(fd, nullptr, nullptr);
+    if (c < 0) return;
+    const char hello[] = "SSH-2.0-NotAWebServer\r\n";
+    (void)!write(c, hello, sizeof hello - 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    close(c);
+  });
+  CurlHttpClient client;
+  auto r = fetch(client, "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/coupon.tsv");
+  server.join();
+  close(fd);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_FALSE(r->ok);
+  EXPECT_NE(r->error.find("not HTTP"), std::string::npos) << r->error;
+}

@@ -70,10 +70,10 @@ TEST(LangImportTest, GoodSheetsReplaceTheFileAndBadOnesLeaveItWhole) {
   EXPECT_EQ(t.textCount(), 299u);
   EXPECT_EQ(t.originalStr()[0], "안녕");
 
-  // CRLF line ends: the carriage return stays with the last column.
+  // CRLF line ends: no carriage return is left in the last column.
   server.route("/crlf.tsv", answer(200, goodSheet("\r\n")));
   ASSERT_EQ(importFrom(server.url("/crlf.tsv"), out).status, 0);
   ASSERT_FALSE(t.loadFile(out));
-  EXPECT_EQ(t.langs()[9].value[3], "t3_9\r");
+  EXPECT_EQ(t.langs()[9].value[3], "t3_9");
   EXPECT_EQ(t.langs()[8].value[3], "t3_8");
 }

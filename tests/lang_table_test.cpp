@@ -213,20 +213,49 @@ TEST(LangSheetImport, SplitsColumnsAndCountsTextsAfterTheTwoHeaderRows) {
   EXPECT_EQ(again.langs()[2].value, table.langs()[2].value);
 }
 
-TEST(LangSheetImport, CrlfLineEndsKeepTheCarriageReturnInTheLastColumn) {
+TEST(LangSheetImport, CrlfLineEndsAndAByteOrderMarkReadLikeThePlainSheet) {
   std::string crlf;
   for (char c : kSmallSheet) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
-  LangTable table;
-  ASSERT_FALSE(table.setLangList(crlf));
-  EXPECT_EQ(table.langs()[2].lang, "ru\r");
-  EXPECT_EQ(table.langs()[2].value[0], "Золото\r");
-  EXPECT_EQ(table.langs()[2].value[3], "Подтвердить");  // the last line has no line end
-  EXPECT_EQ(table.langs()[1].value[0], "Gold");
-  EXPECT_EQ(table.originalStr()[0], "골드");
-  EXPECT_EQ(table.localize("골드", 2), "Золото\r");
+  LangTable plain;
+  ASSERT_FALSE(plain.setLangList(kSmallSheet));
+  for (const std::string& sheet : {crlf, "\xEF\xBB\xBF" + std::string(kSmallSheet), "\xEF\xBB\xBF" + crlf}) {
+    LangTable table;
+    ASSERT_FALSE(table.setLangList(sheet));
+    EXPECT_EQ(table.toSheet(), plain.toSheet());
+    EXPECT_EQ(table.langs()[0].lang, "ko");
+    EXPECT_EQ(table.langs()[2].lang, "ru");
+    EXPECT_EQ(table.localize("골드", 2), "Золото");
+  }
+}
+
+TEST(LangSheetImport, TextThatIsNotUtf8OrHoldsNulIsRefusedWithItsLine) {
+  const std::string head = "ko\ten\tru\nk\te\tr\n";
+  struct Case {
+    const char* what;
+    std::string sheet;
+    std::size_t line;
+  };
+  const Case cases[] = {
+      {"Latin-1 byte", head + "골드\tGold\tZ\xE9ro", 3},
+      {"NUL byte", head + "골드\tGo" + std::string(1, '\0') + "ld\tЗолото", 3},
+      {"cut sequence", head + "골드\tGold\t\xD0", 3},
+      {"overlong slash", head + "골드\tGold\t\xC0\xAF", 3},
+      {"surrogate", head + "골드\tGold\t\xED\xA0\x80", 3},
+      {"beyond U+10FFFF", head + "골드\tGold\t\xF4\x90\x80\x80", 3},
+      {"in a header", "ko\ten\tr\xFFu\nk\te\tr\n골드\tGold\tЗолото", 1},
+  };
+  for (const Case& c : cases) {
+    LangTable table;
+    ASSERT_FALSE(table.setLangList(kSmallSheet));
+    auto err = table.setLangList(c.sheet);
+    ASSERT_TRUE(err) << c.what;
+    EXPECT_EQ(err->line, c.line) << c.what;
+    EXPECT_NE(err->message.find("UTF-8"), std::string::npos) << c.what;
+    EXPECT_EQ(table.localize("골드", 2), "Золото") << c.what;  // the old table stays
+  }
 }
 
 TEST(LangSheetImport, FaultySheetsAreRefusedWholeAndNameTheFailingLine) {

@@ -102,6 +102,7 @@ struct Shape {
   bool zeroTransmit = false;
   bool foreignOriginate = false;
   std::size_t length = 48;
+  std::int64_t unixSeconds = kServerUnix;  // the time the server claims
 };
 
 Packet reply(const Packet& request, Shape s) {
@@ -111,7 +112,7 @@ Packet reply(const Packet& request, Shape s) {
   std::memcpy(&p[12], s.refid, 4);
   if (request.size() >= 48) std::memcpy(&p[24], &request[40], 8);  // originate = their transmit
   if (s.foreignOriginate) p[31] ^= 0x5a;
-  std::uint64_t t = s.zeroTransmit ? 0 : platform::ntpTimestampFromUnixNanos(kServerUnix * 1'000'000'000LL);
+  std::uint64_t t = s.zeroTransmit ? 0 : platform::ntpTimestampFromUnixNanos(s.unixSeconds * 1'000'000'000LL);
   for (int i = 0; i < 8; ++i) p[32 + i] = p[40 + i] = static_cast<std::uint8_t>(t >> (56 - 8 * i));
   p.resize(s.length);
   return p;
@@ -255,7 +256,13 @@ TEST(SntpFakeServer, EveryBadReplyEndsAsAFailureWithItsReason) {
   foreign.foreignOriginate = true;
   Shape shortPacket;
   shortPacket.length = 47;
+  Shape beforeBuild;
+  beforeBuild.unixSeconds = platform::unixSecondsFromUtc(2001, 9, 9, 1, 46, 40);
+  Shape farAhead;
+  farAhead.unixSeconds = platform::unixSecondsFromUtc(2099, 1, 1, 0, 0, 0);
   const Case cases[] = {
+      {"before the build", one(beforeBuild), "the server's time (2001) is not a time this game can live in", 1},
+      {"decades ahead", one(farAhead), "the server's time (2099) is not a time this game can live in", 1},
       {"wrong mode", one(wrongMode), "mode 3 is not a server reply", 1},
       {"kiss-o'-death", one(kiss), "kiss-o'-death RATE", 1},
       {"leap indicator 3", one(leap3), "server clock not synchronised (leap indicator 3)", 1},

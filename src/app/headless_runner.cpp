@@ -1,12 +1,15 @@
 #include "app/headless_runner.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <ostream>
 #include <sstream>
 
 #include "app/game_app.h"
 #include "app/script.h"
 #include "core/save_keys.h"
+#include "core/save_status.h"
 #include "platform/settings_store.h"
 
 namespace app {
@@ -23,16 +26,18 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   o.memoryStore = o.savePath.empty();
   o.offline = true;  // replays never depend on the network
   GameApp game(o);
-  try {
-    game.start();
-  } catch (const std::exception& e) {
-    err << "ironarm: " << e.what() << "\n";
-    return 2;
-  }
+  game.setLog(&err);
+  if (!startForScript(game, err)) return 2;
   if (!runScript(game, script, error)) {
     err << "ironarm: " << options.scriptPath << ": " << error << "\n";
-    game.store().abandonChanges();  // the save stays as it was
+    game.stopWriting();  // the save stays exactly as it was
     return 2;
+  }
+  // The values are printed only once the file holds them.
+  if (!o.memoryStore && !game.save(true)) {
+    err << "ironarm: the run's values were not printed: " << game.saveProblem() << "\n";
+    game.stopWriting();
+    return 3;
   }
   if (options.listWidgets) {
     for (const auto& name : game.game().widgetNames()) out << name << "\n";
@@ -50,8 +55,32 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     std::sort(rows.begin(), rows.end());
     for (auto& [k, v] : rows) out << k << '\t' << v << '\n';
   }
-  game.store().checkpoint();
+  // What the scenes do on their way out is not part of the printed save.
+  game.stopWriting();
   return 0;
+}
+
+bool startForScript(GameApp& game, std::ostream& err) {
+  try {
+    game.start();
+  } catch (const std::exception& e) {
+    err << "ironarm: " << e.what() << "\n";
+    return false;
+  }
+  // Another program's lock is waited for a while; anything else is refused.
+  for (double waited = 0; game.saveBlocked() && core::saveStatus().state == core::SaveState::Waiting &&
+                          waited < kScriptSaveWaitSeconds;
+       waited += 0.25) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    game.retryOpenSave();
+  }
+  if (game.saveBlocked()) {
+    err << "ironarm: " << game.saveProblem() << "\n";
+    return false;
+  }
+  // The start's backup holds the save as the run found it.
+  game.backups().wait();
+  return true;
 }
 
 }  // namespace app

@@ -28,6 +28,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--list-widgets") o.listWidgets = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--export-save") { if (!need(i, "--export-save", o.exportSavePath)) return false; }
+    else if (a == "--import-save") { if (!need(i, "--import-save", o.importSavePath)) return false; }
     else if (a == "--script") { if (!need(i, "--script", o.scriptPath)) return false; }
     else if (a == "--save") { if (!need(i, "--save", o.savePath)) return false; }
     else if (a == "--font") { if (!need(i, "--font", o.fontPath)) return false; }
@@ -42,8 +45,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       auto x = v.find('x');
       long long w = 0, h = 0;
       if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 ||
-          h < 64 || w > 16384 || h > 16384) {
-        error = "--window takes WIDTHxHEIGHT, for example 540x960, not \"" + v + "\"";
+          h < 64 || w > kMaxWindowSide || h > kMaxWindowSide) {
+        error = "--window takes WIDTHxHEIGHT from 64 to " + std::to_string(kMaxWindowSide) + " a side, for example 540x960, not \"" + v + "\"";
         return false;
       }
       o.windowWidth = static_cast<int>(w);
@@ -60,7 +63,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   }
   if (!platform::takeAddressFlags(rest, o.addresses, error)) return false;
   if (!rest.empty()) {
-    error = "unknown argument \"" + rest.front() + "\" (--help lists the options)";
+    error = "unknown argument \"" + rest.front() + "\"";
     return false;
   }
   return true;
@@ -80,7 +83,10 @@ std::string helpText() {
       "  --start-main         go on to the main scene once the title has started\n"
       "  --list-widgets       print the names of the current scene's widgets\n"
       "  --screenshot OUT.png render the last frame of the script to a PNG\n"
-      "  --import-lang URL [OUT]  fetch the language sheet and install it\n";
+      "  --import-lang URL [OUT]  fetch the language sheet and install it\n"
+      "  --export-save FILE   write the save as a text file (\"-\": standard output)\n"
+      "  --import-save FILE   check an exported save and make it the save (the old one is backed up)\n"
+      "  --version            print the version\n";
 }
 
 std::string fullHelpText() {

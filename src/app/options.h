@@ -25,6 +25,9 @@ struct Options {
   std::string importLangUrl;   // --import-lang URL [OUT]
   std::string importLangOut;
   bool help = false;           // --help
+  bool version = false;        // --version
+  std::string exportSavePath;  // --export-save FILE ("-": standard output)
+  std::string importSavePath;  // --import-save FILE
   // The headless runner writes the save only at the end, so a script that
   // stops on an error leaves it untouched.
   bool autoFlush = true;
@@ -34,6 +37,10 @@ struct Options {
   // the headless runner's replays and the tests.
   bool offline = false;
 };
+
+// The largest window or screenshot side: 4096 px holds a 4K screen, and a
+// screenshot that size is 64 MiB of pixels.
+inline constexpr int kMaxWindowSide = 4096;
 
 // Parses argv. On a malformed argument returns false with a message in `error`.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -3,10 +3,12 @@
 #include <charconv>
 #include <fstream>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "app/game_app.h"
 #include "core/save_keys.h"
+#include "engine/game.h"
 #include "engine/input.h"
 
 namespace app {
@@ -24,7 +26,9 @@ std::string at(int lineNo) { return "line " + std::to_string(lineNo) + ": "; }
 
 bool parseScript(const std::string& text, Script& out, std::string& error) {
   out.lines.clear();
-  std::istringstream in(text);
+  // Editors on some systems start the file with a byte-order mark.
+  std::istringstream in(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
+  double gameSeconds = 0;  // all the waiting the script asks for
   std::string raw;
   int lineNo = 0;
   while (std::getline(in, raw)) {
@@ -64,21 +68,25 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
       l.op = Op::TapAt;
     } else if (cmd == "wait") {
       if (!arity(1, "a number of seconds")) return false;
-      if (!toNumber(w[1], l.number) || l.number < 0 || l.number > 1e7) {
-        error = at(lineNo) + "wait takes a number of seconds from 0 up, not \"" + w[1] + "\"";
+      if (!toNumber(w[1], l.number) || l.number < 0 || l.number > kMaxScriptGameSeconds) {
+        error = at(lineNo) + "wait takes a number of seconds from 0 to " + std::to_string(kMaxScriptGameSeconds) +
+                ", not \"" + w[1] + "\"";
         return false;
       }
       l.op = Op::Wait;
+      gameSeconds += l.number;
     } else if (cmd == "frames") {
       if (!arity(1, "a whole number of frames")) return false;
       long long n = -1;
       auto r = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
-      if (r.ec != std::errc() || r.ptr != w[1].data() + w[1].size() || n < 0 || n > 100000000) {
-        error = at(lineNo) + "frames takes a whole number from 0 up, not \"" + w[1] + "\"";
+      const long long most = static_cast<long long>(kMaxScriptGameSeconds) * engine::kFramesPerSecond;
+      if (r.ec != std::errc() || r.ptr != w[1].data() + w[1].size() || n < 0 || n > most) {
+        error = at(lineNo) + "frames takes a whole number from 0 to " + std::to_string(most) + ", not \"" + w[1] + "\"";
         return false;
       }
       l.op = Op::Frames;
       l.number = static_cast<double>(n);
+      gameSeconds += l.number / engine::kFramesPerSecond;
     } else if (cmd == "set") {
       if (w.size() < 3) {
         error = at(lineNo) + "set takes a stored key and a value";
@@ -95,6 +103,12 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
       error = at(lineNo) + "unknown command \"" + cmd + "\" (tap, press, release, tapat, key, keydown, keyup, wait, frames, set)";
       return false;
     }
+    gameSeconds += l.op == Op::Wait || l.op == Op::Frames || l.op == Op::Set ? 0 : engine::kTickSeconds;
+    if (gameSeconds > kMaxScriptGameSeconds) {
+      error = at(lineNo) + "the script runs longer than " + std::to_string(kMaxScriptGameSeconds) +
+              " seconds of game time in all; split it into shorter runs";
+      return false;
+    }
     out.lines.push_back(std::move(l));
   }
   return true;
@@ -103,6 +117,21 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
 bool loadScript(const std::string& path, Script& out, std::string& error) {
   out.lines.clear();
   if (path.empty()) return true;
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = "there is no script " + path;
+    return false;
+  }
+  // A folder, a device (/dev/zero) or a pipe is no script.
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path + " is not a script file (it is a folder or a device)";
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) {
+    error = path + " is larger than a script can be (" + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB)";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read the script " + path;

@@ -18,6 +18,11 @@ namespace app {
 
 class GameApp;
 
+// The most game time one script may ask for in all (a day), so that no script
+// keeps the runner busy for hours; and the largest script file.
+inline constexpr int kMaxScriptGameSeconds = 86400;
+inline constexpr unsigned long long kMaxScriptBytes = 4ull * 1024 * 1024;
+
 struct ScriptLine {
   enum class Op { Tap, Press, Release, TapAt, Key, KeyDown, KeyUp, Wait, Frames, Set } op;
   std::string name;   // widget, key or stored key

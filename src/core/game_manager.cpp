@@ -1,5 +1,6 @@
 #include "core/game_manager.h"
 
+#include <climits>
 #include <iostream>
 
 #include "challenges/bj_challenge_manager.h"
@@ -43,7 +44,8 @@ void GameManager::LvExpSetting() {
 engine::Routine GameManager::PlayTime() {
   for (;;) {
     co_await engine::waitSeconds(1.0f);
-    DataCtrl::dataCtrl->playTime += 1;
+    // A stored count at the 32-bit limit stays there instead of wrapping.
+    if (DataCtrl::dataCtrl->playTime < INT_MAX) DataCtrl::dataCtrl->playTime += 1;
   }
 }
 

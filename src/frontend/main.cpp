@@ -5,6 +5,8 @@
 #include "app/headless_runner.h"
 #include "app/lang_import.h"
 #include "app/options.h"
+#include "app/save_transfer.h"
+#include "platform/device.h"
 #include "frontend/screenshot.h"
 #include "frontend/window.h"
 #include "platform/http_client.h"
@@ -21,6 +23,12 @@ int main(int argc, char** argv) {
     std::cout << app::fullHelpText();
     return 0;
   }
+  if (options.version) {
+    std::cout << "ironarm " << platform::SystemDevice().appVersion() << "\n";
+    return 0;
+  }
+  if (!options.exportSavePath.empty()) return app::exportSaveCommand(options, std::cout, std::cerr);
+  if (!options.importSavePath.empty()) return app::importSaveCommand(options, std::cout, std::cerr);
   if (!options.importLangUrl.empty()) {
     platform::CurlHttpClient http;
     const std::string out = options.importLangOut.empty() ? app::shippedSheetPath() : options.importLangOut;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/game_app.h"
+#include "app/headless_runner.h"
 #include "app/script.h"
 #include "platform/settings_store.h"
 #include "frontend/screenshot.h"
@@ -23,16 +24,12 @@ int runScreenshot(const app::Options& options, std::ostream& out, std::ostream& 
   o.memoryStore = o.savePath.empty();
   o.offline = true;
   app::GameApp game(o);
-  try {
-    game.start();
-  } catch (const std::exception& e) {
-    err << "ironarm: " << e.what() << "\n";
-    return 2;
-  }
+  game.setLog(&err);
+  if (!app::startForScript(game, err)) return 2;
   error.clear();
   if (!app::runScript(game, script, error)) {
     err << "ironarm: " << options.scriptPath << ": " << error << "\n";
-    game.store().abandonChanges();
+    game.stopWriting();  // the save stays exactly as it was
     return 2;
   }
   const int w = sizedLikeWindow ? options.windowWidth : static_cast<int>(engine::kCanvasWidth);
@@ -51,7 +48,12 @@ int runScreenshot(const app::Options& options, std::ostream& out, std::ostream& 
     return 2;
   }
   out << options.screenshotPath << " (" << w << " x " << h << ")\n";
-  if (!o.memoryStore) game.store().checkpoint();
+  if (!o.memoryStore && !game.save(true)) {
+    err << "ironarm: " << game.saveProblem() << "\n";
+    game.stopWriting();
+    return 3;
+  }
+  game.stopWriting();
   return 0;
 }
 

@@ -117,8 +117,40 @@ struct ParsedSheet {
   std::size_t rows = 0;
 };
 
+}  // namespace
+
+std::size_t badTextLine(std::string_view t) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < t.size();) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    if (c == '\n') ++line;
+    if (c == 0) return line;
+    if (c < 0x80) { ++i; continue; }
+    const std::size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+    if (n == 0 || (n == 3 && c > 0xEF) || i + n > t.size()) return line;
+    const auto c1 = static_cast<unsigned char>(t[i + 1]);
+    // No overlong forms, no surrogates, nothing above U+10FFFF.
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F))
+      return line;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return line;
+    i += n;
+  }
+  return 0;
+}
+
+namespace {
+
 std::optional<SheetError> parseSheet(std::string_view tsv, ParsedSheet& out) {
-  const std::vector<std::string_view> rows = splitAt(tsv, '\n');
+  // Sheets saved by other tools may start with a byte-order mark and end
+  // their lines with CR LF.
+  if (tsv.substr(0, 3) == "\xEF\xBB\xBF") tsv.remove_prefix(3);
+  if (const std::size_t bad = badTextLine(tsv))
+    return SheetError{bad, "line " + std::to_string(bad) +
+                                                 " is not UTF-8 text (or holds a NUL byte); save the sheet as UTF-8"};
+  std::vector<std::string_view> rows = splitAt(tsv, '\n');
+  for (std::string_view& r : rows)
+    if (!r.empty() && r.back() == '\r') r.remove_suffix(1);
   if (rows.size() < 2) {
     return SheetError{2, "line 2 (the language names) is missing: a sheet needs the two header lines, "
                          "language codes and language names, before its texts"};

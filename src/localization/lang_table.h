@@ -59,6 +59,10 @@ struct Lang {
 // Why a sheet was refused. `line` is the 1-based line of the sheet text that
 // failed, as an editor numbers it (line 1 is the language codes, line 3 is
 // text 0).
+// The line (1-based) of the first byte that is not well-formed UTF-8 or is a
+// NUL, or 0 when the text is clean.
+std::size_t badTextLine(std::string_view text);
+
 struct SheetError {
   std::size_t line = 0;
   std::string message;

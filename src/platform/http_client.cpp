@@ -62,7 +62,17 @@ std::string failureReason(CURLcode code, const Transfer& t) {
     case CURLE_COULDNT_RESOLVE_HOST: return "host not found";
     case CURLE_COULDNT_RESOLVE_PROXY: return "proxy not found";
     case CURLE_COULDNT_CONNECT: return "could not connect";
-    case CURLE_UNSUPPORTED_PROTOCOL: return "address scheme not allowed (http and https only)";
+    case CURLE_UNSUPPORTED_PROTOCOL: {
+      // Also what an answer that is not HTTP at all (HTTP/0.9) ends with.
+      char* url = nullptr;
+      long status = 0;
+      curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &url);
+      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+      const std::string u = url ? url : "";
+      if (status == 0 && (u.rfind("http://", 0) == 0 || u.rfind("https://", 0) == 0))
+        return "the server's answer is not HTTP";
+      return "address scheme not allowed (http and https only)";
+    }
     case CURLE_TOO_MANY_REDIRECTS: return "too many redirects";
     case CURLE_PEER_FAILED_VERIFICATION: return "server certificate not trusted";
     case CURLE_SSL_CONNECT_ERROR: return "TLS handshake failed";

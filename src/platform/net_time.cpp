@@ -1,5 +1,8 @@
 #include "platform/net_time.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -102,6 +105,19 @@ std::array<std::uint8_t, kSntpPacketBytes> encodeSntpRequest(std::uint64_t trans
   return p;
 }
 
+std::int64_t buildUnixSeconds() {
+  // __DATE__ is "Mmm dd yyyy".
+  static const std::int64_t at = [] {
+    const char* d = __DATE__;
+    static const char* const months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    int month = static_cast<int>((std::string_view(months).find(std::string_view(d, 3)) / 3) + 1);
+    int day = (d[4] == ' ' ? 0 : d[4] - '0') * 10 + (d[5] - '0');
+    int year = std::atoi(d + 7);
+    return unixSecondsFromUtc(year, month, day, 0, 0, 0);
+  }();
+  return at;
+}
+
 SntpReply parseSntpReply(const std::uint8_t* data, std::size_t size, std::uint64_t ourTransmitTimestamp,
                          int versionSent) {
   SntpReply r;
@@ -138,6 +154,10 @@ SntpReply parseSntpReply(const std::uint8_t* data, std::size_t size, std::uint64
     r.reason = "server clock not synchronised (leap indicator 3)";
   } else if (r.transmitTimestamp == 0) {
     r.reason = "no transmit time";
+  } else if (const std::int64_t s = unixNanosFromNtpTimestamp(r.transmitTimestamp) / 1'000'000'000LL;
+             s < buildUnixSeconds() - kSecondsPerDay || s > buildUnixSeconds() + kSaneYearsAhead * kSecondsPerYear) {
+    r.reason = "the server's time (" + std::to_string(utcFromUnixSeconds(s).year) +
+               ") is not a time this game can live in";
   } else {
     r.kind = SntpReplyKind::Time;
   }

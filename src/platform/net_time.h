@@ -83,6 +83,12 @@ struct SntpReply {
 
 SntpReply parseSntpReply(const std::uint8_t* data, std::size_t size, std::uint64_t ourTransmitTimestamp,
                          int versionSent = kSntpVersion);
+// A reply is refused when its time is before this build's day (less a day)
+// or more than kSaneYearsAhead after it: a server that far off is broken.
+std::int64_t buildUnixSeconds();
+inline constexpr int kSaneYearsAhead = 40;
+inline constexpr std::int64_t kSecondsPerDay = 86400;
+inline constexpr std::int64_t kSecondsPerYear = 31556952;  // a Gregorian year
 
 // "host", "host:port", "[v6]" or "[v6]:port"; the port defaults to 123.
 bool parseTimeServer(const std::string& server, std::string& host, std::uint16_t& port);

@@ -117,6 +117,13 @@ void SettingsStore::deleteKey(std::string_view key) {
   values_.erase(it);
 }
 
+void SettingsStore::forget(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  if (it->second.dirty) --dirtyCount_;
+  values_.erase(it);
+}
+
 void SettingsStore::deleteAll() {
   values_.clear();
   deleted_.clear();

@@ -53,6 +53,9 @@ class SettingsStore {
   // The number a string value holds; `def` when absent, of another kind or not a number.
   double getNumberText(std::string_view key, double def) const;
   void deleteKey(std::string_view key);
+  // Drops the key from memory only: it reads as its default, and the disk
+  // keeps what it holds until the key is written again.
+  void forget(std::string_view key);
   void deleteAll();
 
   // Writes every change since the last flush. Returns false (and keeps the
@@ -63,6 +66,9 @@ class SettingsStore {
   // Forgets every change since the last flush: nothing of it reaches the disk,
   // and the values in memory go back to what was flushed last.
   virtual void abandonChanges() { clearDirty(); }
+  // From now on nothing reaches the disk, not even at close (a run that
+  // stopped on an error leaves the save exactly as it was).
+  virtual void stopWriting() {}
   bool hasPendingChanges() const { return dirtyCount_ > 0 || cleared_ || !deleted_.empty(); }
 
   // Every key, for the headless runner's print-out and for tools.
@@ -88,31 +94,77 @@ class SettingsStore {
 // Lives only in memory: tests and the headless runner without --save.
 class MemoryStore : public SettingsStore {};
 
-// The save file: SQLite in WAL mode, every value loaded at open.
+// Why the save file cannot be used (or written) right now. Only Damaged means
+// the file itself is bad; the others leave it where it is.
+enum class SaveTrouble {
+  None,
+  Damaged,   // not a database of ours, corrupt, or from a newer game
+  DiskFull,  // no space left for the write-ahead log or the next commit
+  ReadOnly,  // the file or its folder cannot be written
+  Busy,      // another program holds a lock on it past the busy time-out
+  IoError,   // the disk failed a read or a write
+  InUse,     // another copy of the game has this save open
+};
+const char* describe(SaveTrouble t);
+
+struct SaveOpenReport {
+  SaveTrouble trouble = SaveTrouble::None;  // what went wrong, if anything
+  std::string message;    // one sentence for the log (empty when all is well)
+  std::string keptAside;  // where a damaged file was moved (empty when none was)
+  std::string restoredFrom;  // the backup that took a damaged file's place (empty when none did)
+  // Values found at load that no game writes (not finite, out of the kind's
+  // range): each is left out, so the key reads as its default.
+  std::vector<std::string> unsoundValues;
+};
+
+// The save file: SQLite in WAL mode, every value loaded at open. The open
+// store holds an exclusive lock on the file, so a second copy of the game
+// cannot write over this one.
 class SqliteStore : public SettingsStore {
  public:
   // Opens or creates the save at `path`. A file that is not a save of ours
-  // (garbage, another program's database, a newer schema) is moved aside under
-  // a time-stamped name and a fresh save starts; `notice` then says what
-  // happened and where the old file went. Throws std::runtime_error only when
-  // no save can be made at all (e.g. the folder is not writable).
+  // (garbage, corrupt, another program's database, a newer schema) is moved
+  // aside under a time-stamped name; the newest good backup beside it takes
+  // its place, or a fresh save starts when there is none. A file that is
+  // fine but cannot be used now (disk full, read-only, locked, I/O error, in
+  // use by another copy) is left alone. Returns null when the file's values
+  // could not be loaded; `report` says why. A store that loaded but cannot be
+  // written (read-only, disk full) is returned with report.trouble set.
+  static std::unique_ptr<SqliteStore> open(const std::string& path, SaveOpenReport& report);
+  // As above, but throws std::runtime_error where the other returns null.
   static std::unique_ptr<SqliteStore> open(const std::string& path, std::string& notice);
   ~SqliteStore() override;
 
   bool flush() override;
   bool checkpoint() override;
   void abandonChanges() override;
+  void stopWriting() override { stopped_ = true; }
   const std::string& path() const { return path_; }
   // Where an unreadable file found at open was moved (empty when none was).
   const std::string& keptAsidePath() const { return keptAside_; }
+  // What the last flush or checkpoint ran into (None when it worked).
+  SaveTrouble trouble() const { return trouble_; }
+  // The SQLite connection, for backups and tools; never null.
+  struct sqlite3* connection() const;
 
  private:
-  SqliteStore() = default;
-  bool loadAll();
+  SqliteStore();
+  // How long a statement waits for another program's lock: at open, and
+  // at a flush on the frame thread (which then retries a second later).
+  static constexpr int kOpenBusyMs = 2000;
+  static constexpr int kFlushBusyMs = 100;
+  int loadAll(std::vector<std::string>* unsound);
+  enum class OpenMode { Shared, Exclusive, ReadOnlyAsItIs };
+  SaveTrouble attempt(OpenMode mode, std::vector<std::string>& unsound, std::string& why);
+  bool fail(int rc);
   struct Db;
+  struct Lock;
+  std::unique_ptr<Lock> lock_;  // outlives the connection (members go in reverse order)
   std::unique_ptr<Db> db_;
   std::string path_;
   std::string keptAside_;
+  SaveTrouble trouble_ = SaveTrouble::None;
+  bool stopped_ = false;
 };
 
 // The schema this build writes; a save with a higher one is from a newer game.
