@@ -70,6 +70,10 @@ const UsedRange kUsedTexts[] = {
     {"BJ panel", 264, 264},
     {"BJ names", 265, 273},
     {"random reward", 254, 255},
+    {"shoes and the relic-draw refusal", 274, 277},
+    {"save trouble and backups", 278, 284},
+    {"save export and import", 299, 303},
+    {"phrase helpers", 304, 308},
 };
 
 std::string readBytes(const fs::path& p) {

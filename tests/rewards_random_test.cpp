@@ -11,7 +11,7 @@
 #include "presentation/number_format.h"
 #include "presentation/ui_manager.h"
 #include "rewards/random_reward_manager.h"
-#include "rewards/reward_links.h"
+#include "shop/shop_manager.h"
 #include "rewards_game.h"
 
 namespace {
@@ -61,8 +61,9 @@ TEST(RandomReward, GoldOfferPaysFiveFoldAfterTheVideoAndShowsIt) {
   g.tap(kIcon);
   ASSERT_TRUE(g.visible("RandomRewardManager.RandomRewardPanel"));
   EXPECT_FALSE(g.visible(kIcon));
-  // 10 to 20 % of what 100 gems buy.
-  const double hundred = reward_links::purchasedGold100();
+  // 10 to 20 % of what 100 gems buy in the shop.
+  ShopManager::instance->UpdateShopPanelText();
+  const double hundred = ShopManager::instance->purchasedGold100;
   ASSERT_GT(hundred, 0);
   const double a = rm().randomGoldReward / (hundred / 100);
   EXPECT_GE(a, 10);

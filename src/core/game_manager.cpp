@@ -13,9 +13,12 @@
 #include "dumbbells/dumbbell_manager.h"
 #include "dumbbells/dumbbell_panel.h"
 #include "engine/game.h"
+#include "items/gacha_manager.h"
 #include "items/item_manager.h"
 #include "platform/settings_store.h"
 #include "presentation/ui_manager.h"
+#include "rewards/ads_buff_manager.h"
+#include "rewards/random_reward_manager.h"
 #include "training/click_screen.h"
 #include "training/gold_mode_manager.h"
 
@@ -23,7 +26,7 @@ void GameManager::start() {
   TestText = game().find("GameManager.TestText");
   isTest = TestText && TestText->activeSelf();
   if (ChallengeManager* cm = ChallengeManager::instance) cm->challengeCoolTimeMax = isTest ? 5 : 60;
-  // later: GachaManager::instance->adsGachaMaxCoolTime = isTest ? 10 : 600;
+  if (GachaManager* gm = GachaManager::instance) gm->adsGachaMaxCoolTime = isTest ? 10 : 600;
 
   const int maxLv = PlayerManager::instance ? PlayerManager::instance->playerMaxLv : 1000;
   lvExp.assign(static_cast<size_t>(maxLv > 0 ? maxLv : 0), 0.0);
@@ -93,8 +96,11 @@ void GameManager::KeyboardCheat() {
   if (in.getKeyDown("i")) ItemAddCheatBtn();
   if (in.getKeyDown("f") && UIManager::instance)
     d.feverCount = static_cast<float>(UIManager::instance->feverMaxCount - 5);
-  // later: R: show RandomRewardManager::instance->RandomRewardObj;
-  // later: A: AdsBuffManager::instance->isAuto = !isAuto;
+  // R shows the floating random reward at once; A turns auto touch on or off.
+  if (in.getKeyDown("r") && RandomRewardManager::instance && RandomRewardManager::instance->RandomRewardObj)
+    RandomRewardManager::instance->RandomRewardObj->setActive(true);
+  if (in.getKeyDown("a") && AdsBuffManager::instance)
+    AdsBuffManager::instance->isAuto = !AdsBuffManager::instance->isAuto;
 
   const int bjLimit = BJChallengeManager::instance ? BJChallengeManager::instance->bjLimit : 9;
   const int dumbbellLimit = DumbbellManager::instance ? DumbbellManager::instance->dumbbellLimit : 60;

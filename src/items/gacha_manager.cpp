@@ -7,7 +7,6 @@
 #include "core/player_manager.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
-#include "items/gacha_links.h"
 #include "items/gacha_particle_manager.h"
 #include "items/gacha_result_anim.h"
 #include "items/item_manager.h"
@@ -15,6 +14,8 @@
 #include "presentation/message_manager.h"
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
+#include "rewards/ads_buff_manager.h"
+#include "rewards/implementation.h"
 
 namespace {
 
@@ -270,16 +271,13 @@ void GachaManager::AdsGachaBtn(int adsKind) {
     efx(&AudioManager::BtnNo01Efx);
     return;
   }
-  pendingAdsKind_ = adsKind;
-  gacha_links::setAdsKind(adsKind);
   gachaKind = kind;
-  gacha_links::showRewardedVideo();
+  Implementation::RequestRewardedVideo(adsKind);
 }
 
 void GachaManager::AdsGachaResult() {
   // Free: no gems, no count, so the gacha level does not move.
-  const int adsKind = gacha_links::adsKind(pendingAdsKind_);
-  pendingAdsKind_ = 0;
+  const int adsKind = AdsBuffManager::instance ? static_cast<int>(AdsBuffManager::instance->adsKind) : 0;
   if (adsKind < 7 || adsKind > 10) return;
   gachaKind = adsKind - 7;
   if (adsKind == 10) GachaRelicFun(1);

@@ -133,5 +133,4 @@ class GachaManager : public engine::Behaviour, public engine::SingleInstance<Gac
   // Shows the result panel of `gachaNum`, re-locks it and plays its reveal.
   void showResult_(int gachaNum, bool lvBar);
   ResultPanel* panelFor_(int gachaNum);
-  int pendingAdsKind_ = 0;  // the kind asked for, while no ad manager holds it
 };

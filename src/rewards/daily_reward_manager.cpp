@@ -10,7 +10,7 @@
 #include "presentation/number_format.h"
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
-#include "rewards/reward_links.h"
+#include "rewards/implementation.h"
 #include "rewards/u_time_fun.h"
 #include "training/challenge_fields.h"
 
@@ -95,14 +95,14 @@ void DailyRewardManager::GetRewardBtn(int num) {
   const UTimeFun* tf = UTimeFun::uTimeFun;
   d.dayCheck = tf ? tf->day : 0;
   d.monthCheck = tf ? tf->month : 0;
-  reward_links::setYearCheck(tf ? tf->year : 0);
+  d.yearCheck = tf ? tf->year : 0;
   d.attendanceDay += 1;
   message(19);
 }
 
 void DailyRewardManager::AdsRewardBtn() {
   AudioManager* audio = AudioManager::instance;
-  if (DataCtrl::dataCtrl->adsRewardReceived != 0 || !reward_links::showRewardedVideo(kAdsKind)) {
+  if (DataCtrl::dataCtrl->adsRewardReceived != 0 || !Implementation::RequestRewardedVideo(kAdsKind)) {
     if (audio) audio->PlayEfx(audio->BtnNo01Efx);
   }
 }

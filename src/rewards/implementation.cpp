@@ -39,3 +39,10 @@ void Implementation::CompleteMethod(bool completed) {
   // A closed or failed video grants nothing; its kind stays pending until the next request.
   if (completed && AdsBuffManager::instance) AdsBuffManager::instance->AdsResult();
 }
+
+bool Implementation::RequestRewardedVideo(int adsKind) {
+  if (!implementation || !AdsBuffManager::instance) return false;
+  AdsBuffManager::instance->adsKind = adsKind;
+  implementation->ShowRewardedVideo();
+  return true;
+}

@@ -22,6 +22,11 @@ class Implementation : public engine::Behaviour {
   // The service's one report per video.
   void CompleteMethod(bool completed);
 
+  // The game's way of asking for a video: the kind it grants goes into
+  // AdsBuffManager::adsKind, then the video plays. False when no bridge or
+  // ad manager is up (the caller refuses).
+  static bool RequestRewardedVideo(int adsKind);
+
  private:
   // Reports of a request made before this scene (or by a replaced bridge) are dropped.
   static inline uint64_t generation_ = 0;

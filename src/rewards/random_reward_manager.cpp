@@ -9,7 +9,8 @@
 #include "presentation/message_manager.h"
 #include "presentation/number_format.h"
 #include "presentation/ui_manager.h"
-#include "rewards/reward_links.h"
+#include "rewards/implementation.h"
+#include "shop/shop_manager.h"
 #include "training/challenge_fields.h"
 
 namespace {
@@ -67,6 +68,16 @@ void RandomRewardManager::RandomRewardPanelOnOff() {
   if (AudioManager* audio = AudioManager::instance) audio->PanelEfx(audio->PanelOnEfx);
 }
 
+namespace {
+// What the shop's 100-gem offer pays right now (its offers worked out first).
+double shopGold100() {
+  ShopManager* shop = ShopManager::instance;
+  if (!shop) return 0;
+  shop->UpdateShopPanelText();
+  return shop->purchasedGold100;
+}
+}  // namespace
+
 void RandomRewardManager::RandomRewardOepn() {
   show(RandomRewardPanel, true);
   show(RandomRewardObj, false);
@@ -75,7 +86,7 @@ void RandomRewardManager::RandomRewardOepn() {
   randomGoldReward = 0;
   if (kind == kGold) {
     // 10 to 20 % of what 100 gems buy in the shop.
-    randomGoldReward = reward_links::purchasedGold100() / 100 * a;
+    randomGoldReward = shopGold100() / 100 * a;
     if (RandomRewardInfoText) RandomRewardInfoText->text = phrases::goldAmountLabel(goldAmount(randomGoldReward));
   } else {
     randomGemReward = a;
@@ -88,7 +99,7 @@ void RandomRewardManager::RandomRewardOepn() {
 
 void RandomRewardManager::GetRandomReward(int adsKind) {
   if (adsKind == 1) {
-    if (!reward_links::showRewardedVideo(kAdsKind))
+    if (!Implementation::RequestRewardedVideo(kAdsKind))
       if (AudioManager* audio = AudioManager::instance) audio->PlayEfx(audio->BtnNo01Efx);
   } else if (adsKind == 0) {
     Result(1);

@@ -7,7 +7,6 @@
 #include "core/data_ctrl.h"
 #include "presentation/message_manager.h"
 #include "rewards/daily_reward_manager.h"
-#include "rewards/reward_links.h"
 
 namespace {
 constexpr int kUtcPlusNineSeconds = 9 * 3600;
@@ -69,7 +68,7 @@ void UTimeFun::OnTimeReceived(bool success, const std::string& error, const plat
   if (dm) dm->showPanel();
   DataCtrl& d = *DataCtrl::dataCtrl;
   // A save from before years were kept has none: its month and day decide alone.
-  const int claimedYear = reward_links::yearCheck();
+  const int claimedYear = d.yearCheck;
   const bool sameDate = d.dayCheck == day && d.monthCheck == month && (claimedYear == 0 || claimedYear == year);
   if (sameDate) {
     d.rewardReceived = 1;
