@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/text_metrics.h"
+
 namespace engine {
 
 struct Game::Timer {
@@ -75,7 +77,13 @@ void Game::step() {
     if (o->animator && o->activeInHierarchy()) o->animator->step(kTickSeconds);
   runDueTimers();
   applyStructuralChanges();
+  fitTexts();
   inFrame_ = false;
+}
+
+void Game::fitTexts() {
+  for (GameObject* o : texts_)
+    if (o->text && o->text->fitToBox) fitText(*o->text, o->size);
 }
 
 void Game::stepSeconds(double seconds) {
@@ -159,6 +167,7 @@ void Game::componentAdded(GameObject* o, char kind) {
   if (kind == 'r') bodies_.push_back(o);
   else if (kind == 's') scrollers_.push_back(o);
   else if (kind == 'a') animated_.push_back(o);
+  else if (kind == 't') texts_.push_back(o);
 }
 
 void Game::rootAdopted(std::unique_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
@@ -236,6 +245,7 @@ void Game::forgetBehaviours(GameObject* obj) {
   std::erase(bodies_, obj);
   std::erase(scrollers_, obj);
   std::erase(animated_, obj);
+  std::erase(texts_, obj);
   if (focused_ == obj) focused_ = nullptr;
   if (mainCameraObject_ == obj) mainCameraObject_ = nullptr;
   if (mainCanvas_ == obj) mainCanvas_ = nullptr;

@@ -12,63 +12,10 @@ namespace scenes::panelkit {
 using engine::Color;
 using engine::GameObject;
 
-namespace {
-
-// Width of a text in ems, estimated per code point: the screens have no font
-// metrics, and translations run far longer than the English the rows were
-// laid out for.
-float estimateEms(const std::string& s, bool bold) {
-  float ems = 0;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (len >= 3) ems += 1.0f;  // Hangul, kana and Han are square
-    else if (c == ' ') ems += 0.26f;
-    else if (c == '.' || c == ',' || c == ':' || c == '\'' || c == '!') ems += 0.28f;
-    else if (c >= 'A' && c <= 'Z') ems += 0.64f;
-    else if (c >= '0' && c <= '9') ems += 0.57f;
-    else if (c == '%') ems += 0.86f;
-    else ems += 0.53f;
-    i += len;
-  }
-  return bold ? ems * 1.04f : ems;
-}
-
-class TextFitter : public engine::Behaviour {
- public:
-  struct Entry {
-    engine::Text* text;
-    float baseSize, width, minSize;
-    std::string fitted;  // the text the size was last chosen for
-  };
-  std::vector<Entry> entries;
-
-  // Texts change rarely; a label rewritten this frame is fitted on the next.
-  void update() override {
-    for (Entry& e : entries) {
-      if (e.text->text == e.fitted) continue;
-      e.fitted = e.text->text;
-      const float ems = estimateEms(e.fitted, e.text->bold);
-      float size = e.baseSize;
-      if (ems * size > e.width) size = std::max(e.minSize, e.width / ems);
-      e.text->fontSize = size;
-    }
-  }
-};
-
-constexpr const char* kFitterName = "PanelOnOffManager.TextFitter";
-
-}  // namespace
-
 void fitWidth(GameObject& o, float minSize) {
   if (!o.text) return;
-  GameObject* holder = o.game().find(kFitterName);
-  if (!holder) holder = &o.game().createObject(kFitterName);
-  TextFitter* fitter = nullptr;
-  for (auto& b : holder->behaviours())
-    if ((fitter = dynamic_cast<TextFitter*>(b.get()))) break;
-  if (!fitter) fitter = &holder->addBehaviour<TextFitter>();
-  fitter->entries.push_back({o.text.get(), o.text->fontSize, o.size.x, std::min(minSize, o.text->fontSize), {}});
+  o.text->fitToBox = true;
+  o.text->minFontSize = minSize;
 }
 
 GameObject& widget(GameObject& parent, const std::string& name, float x, float y, float w, float h) {

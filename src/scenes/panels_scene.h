@@ -53,8 +53,9 @@ void lockCover(engine::GameObject& o);
 // at `iconX`, the caption from `captionX` to `rightPad` short of the cover's edge.
 engine::Text& lockCaption(engine::GameObject& cover, const std::string& iconName, const std::string& captionName,
                           float iconX, float captionX, float rightPad, float fontSize);
-// Keeps a one-line label inside its widget's width: its font shrinks (never
-// below `minSize`) when its text would run longer, and grows back after.
+// Keeps a label inside its widget: its font shrinks (never below `minSize`)
+// when its text would run outside, and grows back after; what still does not
+// fit is clipped. Shorthand for setting the label's fitToBox and minFontSize.
 void fitWidth(engine::GameObject& label, float minSize);
 // A panel of the table: hidden frame at the panel band with its title label
 // (the caption is written by `titleText` on every language redraw).
