@@ -9,15 +9,25 @@ namespace {
 
 size_t codePointLength(unsigned char c) { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
 
+// The code point at `i`, and where the next one starts.
+char32_t decodeAt(std::string_view s, size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  const size_t len = std::min(codePointLength(c), s.size() - i);
+  char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+  for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += len;
+  return cp;
+}
+
 // Widths in ems a little above those of the game's font (Noto Sans CJK), bold
 // or not: the estimate must never call a text fitting that the font draws wider.
 float estimateEms(std::string_view s, bool bold) {
   float ems = 0;
   for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t len = codePointLength(c);
-    if (len >= 3) ems += 1.0f;  // Hangul, kana and Han are square
-    else if (len == 2) ems += 0.66f;  // Cyrillic and accented Latin
+    const char32_t c = decodeAt(s, i);
+    if (c >= 0x1100 && !(c >= 0x1E00 && c < 0x2000)) ems += 1.0f;  // Hangul, kana and Han are square
+    else if (c >= 0x400 && c < 0x430) ems += 0.76f;  // Cyrillic capitals
+    else if (c >= 0x80) ems += 0.62f;  // Cyrillic, accented and Vietnamese letters
     else if (c == ' ') ems += 0.24f;
     else if (c == '.' || c == ',' || c == ':' || c == ';' || c == '\'' || c == '!' || c == '|') ems += 0.3f;
     else if (c == '(' || c == ')' || c == '/' || c == '[' || c == ']') ems += 0.36f;
@@ -27,7 +37,6 @@ float estimateEms(std::string_view s, bool bold) {
     else if (c >= '0' && c <= '9') ems += 0.6f;
     else if (c == '%') ems += 0.9f;
     else ems += 0.6f;
-    i += len;
   }
   return bold ? ems * 1.05f : ems;
 }

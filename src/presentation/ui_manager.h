@@ -5,6 +5,7 @@
 // the HUD captions. It also runs fever mode (200 counted taps fill the gauge,
 // then a power boost, its own music and a blinking gauge until it drains) and
 // holds the shared button sprites and the big-number formatter.
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,7 +68,10 @@ class UIManager : public engine::Behaviour, public engine::SingleInstance<UIMana
   bool isFever = false;
   engine::Color feverColor{0, 141 / 255.0f, 1, 1};
   engine::Color HpSliderOriginalColor = engine::Color::white();
-  engine::Color HpSliderExhaustedColor{1, 0, 0, 1};
+  // A dark, drained red: the normal HP red is bright, and an exhausted bar must
+  // read differently at a glance.
+  static constexpr engine::Color kExhaustedColor{0.42f, 0.04f, 0.09f, 1};
+  engine::Color HpSliderExhaustedColor = kExhaustedColor;
   // The fever gauge's resting colour and the grey of a cooling-down button.
   static constexpr engine::Color kFeverRestColor{0, 200 / 255.0f, 1, 1};
   static constexpr engine::Color kCoolDownGrey{0.5f, 0.5f, 0.5f, 1};
@@ -102,6 +106,11 @@ class UIManager : public engine::Behaviour, public engine::SingleInstance<UIMana
   void UpdateChallengeBtnText();
   void UpdateAdsUiBtnSliderUpdate();
 
+  // The fill of the experience and HP bars, worked out in double precision
+  // from the stored values (the sliders keep their float values and ranges).
+  float expFillFraction() const;
+  float hpFillFraction() const;
+
  private:
   int language_() const;
   // Fever begins: the boost, the effect, the drain routine, the figure and the music.
@@ -111,4 +120,18 @@ class UIManager : public engine::Behaviour, public engine::SingleInstance<UIMana
   void syncBarFills_();
   std::string scratch_;
   int shownLevel_ = -1;
+  // What a label was last written from: it is formatted again only when one
+  // of these changed.
+  struct Shown {
+    double a = std::nan(""), b = 0;
+    int language = -1;
+    bool changed(double na, double nb, int lang) {
+      if (na == a && nb == b && lang == language) return false;
+      a = na;
+      b = nb;
+      language = lang;
+      return true;
+    }
+  };
+  Shown shownGold_, shownGem_, shownHp_, shownFight_;
 };

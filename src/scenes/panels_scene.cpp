@@ -34,6 +34,7 @@ engine::Image& image(GameObject& o, const std::string& sprite, Color color) {
 
 engine::Text& label(GameObject& o, float fontSize, Color color, bool bold, engine::HAlign align) {
   engine::Text& t = o.addText();
+  t.fitToBox = true;
   t.fontSize = fontSize;
   t.color = color;
   t.bold = bold;

@@ -30,6 +30,8 @@ inline constexpr engine::Color kHp = engine::Color::hex(0xFF5A5A);
 
 engine::GameObject& widget(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h);
 engine::Image& image(engine::GameObject& o, const std::string& sprite, engine::Color color = engine::Color::white());
+// A label that keeps inside its widget: it shrinks to fit (down to the
+// text's readable floor, minFontSize) and what still does not fit is clipped.
 engine::Text& label(engine::GameObject& o, float fontSize, engine::Color color, bool bold,
                     engine::HAlign align = engine::HAlign::Center);
 // Large frames drawn cheaply: the stretchable art only for its top and bottom
