@@ -502,6 +502,7 @@ void Game::dispatchPointer(const PointerEvent& e) {
   switch (e.kind) {
     case PointerEvent::Kind::Down: {
       ++input_.pointersHeld_;
+      input_.lastPress_ = e.position;
       ps = PointerState{};
       ps.start = ps.last = e.position;
       GameObject* target = hitTest(e.position);

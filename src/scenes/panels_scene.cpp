@@ -48,7 +48,7 @@ namespace {
 constexpr float kFrameInset = 32;
 
 // One of the art's corner bands: the whole art clipped to its top or bottom.
-void frameBand(GameObject& o, const char* sprite, bool top, float inset, int layer) {
+engine::Image& frameBand(GameObject& o, const char* sprite, bool top, float inset, int layer) {
   GameObject& band = widget(o, o.name + (top ? ".Top" : ".Bottom") + (layer ? std::to_string(layer) : ""), 0, 0,
                             o.size.x, o.size.y);
   engine::Image& img = image(band, sprite);
@@ -56,19 +56,21 @@ void frameBand(GameObject& o, const char* sprite, bool top, float inset, int lay
   img.fillMethod = engine::FillMethod::Vertical;
   img.fillOrigin = top ? 1 : 0;
   img.fillAmount = std::min(0.5f, inset / std::max(1.0f, o.size.y));
+  return img;
 }
 
 }  // namespace
 
-void flatFrame(GameObject& o, const FrameArt& art, bool takesTaps) {
+void flatFrame(GameObject& o, const FrameArt& art, bool takesTaps, Color tint) {
   engine::Image& self = image(o, "", Color::clear());
   self.raycastTarget = takesTaps;
+  auto tinted = [&tint](Color c) { return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a}; };
   const float w = o.size.x, h = o.size.y, middle = std::max(0.0f, h - 2 * kFrameInset);
-  frameBand(o, art.sprite, true, kFrameInset, 0);
-  frameBand(o, art.sprite, false, kFrameInset, 0);
-  image(widget(o, o.name + ".Body", art.edgeWidth, kFrameInset, w - 2 * art.edgeWidth, middle), "", art.body);
-  image(widget(o, o.name + ".EdgeL", 0, kFrameInset, art.edgeWidth, middle), "", art.edge);
-  image(widget(o, o.name + ".EdgeR", w - art.edgeWidth, kFrameInset, art.edgeWidth, middle), "", art.edge);
+  frameBand(o, art.sprite, true, kFrameInset, 0).color = tint;
+  frameBand(o, art.sprite, false, kFrameInset, 0).color = tint;
+  image(widget(o, o.name + ".Body", art.edgeWidth, kFrameInset, w - 2 * art.edgeWidth, middle), "", tinted(art.body));
+  image(widget(o, o.name + ".EdgeL", 0, kFrameInset, art.edgeWidth, middle), "", tinted(art.edge));
+  image(widget(o, o.name + ".EdgeR", w - art.edgeWidth, kFrameInset, art.edgeWidth, middle), "", tinted(art.edge));
 }
 
 engine::Text& lockCaption(GameObject& cover, const std::string& iconName, const std::string& captionName, float iconX,
@@ -84,18 +86,9 @@ engine::Text& lockCaption(GameObject& cover, const std::string& iconName, const 
 }
 
 void lockCover(GameObject& o) {
-  // Two layers of the dark art, so the row under it only shows faintly.
-  engine::Image& self = image(o, "", Color::clear());
-  self.raycastTarget = true;
-  const float w = o.size.x, h = o.size.y, middle = std::max(0.0f, h - 2 * 24);
-  for (int layer = 0; layer < 2; ++layer) {
-    frameBand(o, "LockOverlay", true, 24, layer);
-    frameBand(o, "LockOverlay", false, 24, layer);
-  }
-  image(widget(o, o.name + ".Body", 0, 24, w, middle), "", Color::hex(0x070B18, 0.93f));
-  const Color stroke = Color::hex(0x8A93AD, 0.35f);
-  image(widget(o, o.name + ".EdgeL", 2, 24, 3, middle), "", stroke);
-  image(widget(o, o.name + ".EdgeR", w - 5, 24, 3, middle), "", stroke);
+  // The row's own art darkened, every pixel opaque: nothing of the row under
+  // it shows through, whatever its language writes there.
+  flatFrame(o, kRowArt, true, Color::hex(0x4F5158));
 }
 
 GameObject& panel(engine::Game& game, PanelOnOffManager& pm, int index, const std::string& name, int titleText) {

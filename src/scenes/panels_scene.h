@@ -45,11 +45,13 @@ struct FrameArt {
 inline constexpr FrameArt kPanelArt{"PanelFrame", engine::Color::hex(0x0E1428), engine::Color::hex(0x2C3A63), 4};
 inline constexpr FrameArt kRowArt{"RowFrame", engine::Color::hex(0x0E1428), engine::Color::hex(0x3A4B80), 4};
 inline constexpr FrameArt kInnerArt{"PanelInner", engine::Color::hex(0x1B2440), engine::Color::hex(0x233058), 3};
-// Gives `o` the look of `art` at its size; its own image is invisible but takes
-// taps when `takesTaps` is set.
-void flatFrame(engine::GameObject& o, const FrameArt& art, bool takesTaps = false);
-// A lock cover over a row: dark enough to read a caption on, and it takes the
-// taps meant for what is under it.
+// Gives `o` the look of `art` at its size, multiplied by `tint`; its own image
+// is invisible but takes taps when `takesTaps` is set.
+void flatFrame(engine::GameObject& o, const FrameArt& art, bool takesTaps = false,
+               engine::Color tint = engine::Color::white());
+// A lock cover over a row: the row's art darkened and opaque, so the row under
+// it never shows through and its caption reads clearly; it takes the taps
+// meant for what is under it.
 void lockCover(engine::GameObject& o);
 // The lock icon and the wrapped caption on such a cover: the icon 96 px square
 // at `iconX`, the caption from `captionX` to `rightPad` short of the cover's edge.
