@@ -12,6 +12,7 @@
 #include "localization/phrases.h"
 #include "presentation/audio_manager.h"
 #include "presentation/buff_fields.h"
+#include "presentation/level_up_effect.h"
 #include "training/challenge_fields.h"
 #include "training/gold_mode_manager.h"
 #include "training/player_controller.h"
@@ -98,6 +99,7 @@ void UIManager::update() {
   // A new level: its text and the experience bar's range.
   const int lv = DataCtrl::dataCtrl->playerLv;
   if (lv != shownLevel_) {
+    if (lv > shownLevel_ && levelUpEffect) levelUpEffect->play();
     shownLevel_ = lv;
     LvTextUpdate();
     SliderSetting();

@@ -16,6 +16,8 @@
 #include "engine/game_object.h"
 #include "presentation/number_format.h"
 
+class LevelUpEffect;
+
 class UIManager : public engine::Behaviour, public engine::SingleInstance<UIManager> {
  public:
   // Shared button sprites other panels copy when they start.
@@ -78,6 +80,8 @@ class UIManager : public engine::Behaviour, public engine::SingleInstance<UIMana
   static constexpr engine::Color kAutoPackageColor{0, 187 / 255.0f, 1, 1};
   // The bars' fill images (inset in their frames) follow their sliders every frame.
   std::vector<std::pair<engine::Slider*, engine::Image*>> barFills;
+  // Played on the figure whenever the level rises.
+  LevelUpEffect* levelUpEffect = nullptr;
   // The unit words of the language in use, picked again on every ChangeNumber.
   const presentation::UnitList* unit = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "presentation/level_up_effect.h"
 #include "presentation/ui_manager.h"
 #include "scenes/build_kit.h"
 #include "training/gold_mode_manager.h"
@@ -158,6 +159,7 @@ UIManager& addHud(engine::Game& game) {
   for (GameObject* b : {&daily, &options, &shop}) b->setActive(false);
 
   ui.FeverEffectSprite = {"FeverEffect01", "FeverEffect02"};
+  ui.levelUpEffect = &game.createObject("UIManager.LevelUpEffect").addBehaviour<LevelUpEffect>();
   return ui;
 }
 
