@@ -233,7 +233,7 @@ void UIManager::FightPlayerHpOpponentHpSliderUpdate() {
   DataCtrl& d = *DataCtrl::dataCtrl;
   const double gage = cf::fightGage();
   if (FightGageSlider) FightGageSlider->value = static_cast<float>(gage);
-  if (FightSliderText && shownFight_.changed(gage, 0, 0)) {
+  if (FightSliderText && shownFight_.changed({gage, 0})) {
     // "0.0": one decimal, no grouping.
     std::string s = presentation::formatOneDecimal(gage);
     std::erase(s, ',');
@@ -245,7 +245,7 @@ void UIManager::FightPlayerHpOpponentHpSliderUpdate() {
     PlayerHpSlider->maxValue = static_cast<float>(maxHp);
     PlayerHpSlider->value = static_cast<float>(hp);
   }
-  if (PlayerHpSldierText && shownHp_.changed(hp, maxHp, language_())) {
+  if (PlayerHpSldierText && shownHp_.changed({hp, maxHp, static_cast<double>(language_())})) {
     amountInto_(hp, scratch_);
     std::string line = scratch_;
     amountInto_(maxHp, scratch_);
@@ -264,12 +264,12 @@ void UIManager::FightPlayerHpOpponentHpSliderUpdate() {
 void UIManager::UpdateGoldGemText() {
   DataCtrl& d = *DataCtrl::dataCtrl;
   const int lang = language_();
-  if (GoldText && shownGold_.changed(d.gold, 0, lang)) {
+  if (GoldText && shownGold_.changed({d.gold, static_cast<double>(lang)})) {
     amountInto_(d.gold, scratch_);
     setText(GoldText, scratch_);
   }
   const int gem = d.gem, sub = d.isGemTextSub;
-  if ((GemText || GemSubText) && shownGem_.changed(gem, sub, lang)) {
+  if ((GemText || GemSubText) && shownGem_.changed({static_cast<double>(gem), static_cast<double>(sub), static_cast<double>(lang)})) {
     amountInto_(static_cast<double>(gem), scratch_);
     if (GemText) setText(GemText, scratch_);
     if (GemSubText) setText(GemSubText, sub == 1 ? scratch_ : std::string());

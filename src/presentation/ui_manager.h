@@ -5,7 +5,6 @@
 // the HUD captions. It also runs fever mode (200 counted taps fill the gauge,
 // then a power boost, its own music and a blinking gauge until it drains) and
 // holds the shared button sprites and the big-number formatter.
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "engine/components.h"
 #include "engine/game_object.h"
 #include "presentation/number_format.h"
+#include "presentation/redraw_key.h"
 
 class LevelUpEffect;
 
@@ -124,18 +124,7 @@ class UIManager : public engine::Behaviour, public engine::SingleInstance<UIMana
   void syncBarFills_();
   std::string scratch_;
   int shownLevel_ = -1;
-  // What a label was last written from: it is formatted again only when one
-  // of these changed.
-  struct Shown {
-    double a = std::nan(""), b = 0;
-    int language = -1;
-    bool changed(double na, double nb, int lang) {
-      if (na == a && nb == b && lang == language) return false;
-      a = na;
-      b = nb;
-      language = lang;
-      return true;
-    }
-  };
-  Shown shownGold_, shownGem_, shownHp_, shownFight_;
+  // What each label was last written from: it is formatted again only when that changed.
+  presentation::RedrawKey<2> shownGold_, shownFight_;
+  presentation::RedrawKey<3> shownGem_, shownHp_;
 };
