@@ -74,8 +74,9 @@ UIManager& addHud(engine::Game& game) {
   GameObject& hud = kit::widget(canvas, "UIManager.Hud", {0, 0, engine::kCanvasWidth, 320});
   // Level, gold and gems, each on a dark plate; between them the gym shows,
   // and the pickups fly in over it to their counters.
-  for (Rect plate : {Rect{60, 22, 320, 80}, Rect{400, 22, 360, 80}, Rect{800, 22, 266, 80}})
-    kit::image(hud, "CounterPlate", plate, "BarFrame");
+  kit::image(hud, "UIManager.LvPlate", {60, 22, 320, 80}, "BarFrame");
+  kit::image(hud, "UIManager.GoldPlate", {400, 22, 360, 80}, "BarFrame");
+  kit::image(hud, "UIManager.GemPlate", {800, 22, 266, 80}, "BarFrame");
   kit::image(hud, "LevelIcon", {22, 10, 96, 96}, "IconLevel");
   // Each text keeps inside its plate: long amounts shrink to fit it.
   ui.LvText = &kit::label(hud, "UIManager.LvText", {124, 22, 246, 80}, kNumber, "Lv.1");
