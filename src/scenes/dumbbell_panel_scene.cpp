@@ -32,15 +32,15 @@ std::string indexed(const char* field, int i) {
 void buildDumbbellIcon(GameObject& icon, int index) {
   index = std::clamp(index, 0, kRows - 1);
   // The held dumbbell's shape; the icon also grows with the index, from three
-  // fifths of its box to the whole box, so a heavier row looks heavier.
+  // quarters of its box to the whole box, so a heavier row looks heavier.
   const DumbbellShape shape = dumbbellShape(index);
-  const float grow = 0.6f + 0.4f * static_cast<float>(index) / (kRows - 1);
+  const float grow = 0.75f + 0.25f * static_cast<float>(index) / (kRows - 1);
   const float s = std::min(icon.size.x / kBarW, icon.size.y / kBarH) * grow;
   const float ox = (icon.size.x - kBarW * s) / 2, oy = (icon.size.y - kBarH * s) / 2;
   GameObject& bar = widget(icon, icon.name + ".Bar", ox, oy, kBarW * s, kBarH * s);
   image(bar, "DumbbellBar");
   for (int j = 0; j < shape.platesPerSide; ++j) {
-    const PlateSize& plate = plateSize(shape.plateSizes[j]);
+    const PlateSize& plate = shape.plates[j];
     const float offset = plateOffsetPx(shape, j);
     const float py = oy + (kBarH - plate.heightPx) / 2 * s;
     for (int side : {-1, 1}) {

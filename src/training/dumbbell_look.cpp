@@ -5,30 +5,35 @@
 #include "core/data_ctrl.h"
 
 namespace {
-// Plate colours by tier (ten dumbbells each): dark iron first, so even the
-// lightest dumbbell's plates stand out from the bar.
-constexpr unsigned kTierColors[6] = {0x4A5570, 0xE5484D, 0x3D8BFF, 0x3CCB6C, 0xB36BFF, 0xFF9F4E};
-constexpr PlateSize kPlates[4] = {{"Plate1", 36, 112}, {"Plate2", 42, 140}, {"Plate3", 48, 168}, {"Plate4", 54, 196}};
+// Plate colours by tier (ten dumbbells each), rising like rarities; none is
+// grey, so even the lightest dumbbell's plates stand out from the steel bar.
+constexpr unsigned kTierColors[6] = {0x3CCB6C, 0x3D8BFF, 0xB36BFF, 0xE5484D, 0xFF9F4E, 0xFFC93C};
+// The smallest and the full plate (sprite pixels), and the art drawn at each quarter between.
+constexpr float kSmallW = 40, kSmallH = 132, kFullW = 54, kFullH = 196;
+constexpr const char* kPlateArt[4] = {"Plate1", "Plate2", "Plate3", "Plate4"};
 // The plates start this far from the grip, on both sides (sprite pixels).
 constexpr float kSleevePx = 92;
-// Twelve stacks, each heavier than the one before; five dumbbells a stack.
-constexpr int kStacks = 4 * kDumbbellMaxPlatesPerSide;
-constexpr int kPerStack = 60 / kStacks;
-}  // namespace
+// A plate grows from small to full over this many dumbbells.
+constexpr int kGrowSteps = 60 / kDumbbellMaxPlatesPerSide;
 
-const PlateSize& plateSize(int size) { return kPlates[std::clamp(size, 0, 3)]; }
+// A plate `t` of the way (0..1) from small to full.
+PlateSize plateAt(float t) {
+  const int art = std::clamp(static_cast<int>(t * 4), 0, 3);
+  return {kPlateArt[art], kSmallW + (kFullW - kSmallW) * t, kSmallH + (kFullH - kSmallH) * t};
+}
+}  // namespace
 
 DumbbellShape dumbbellShape(int index) {
   index = std::clamp(index, 0, 59);
-  const int stack = index / kPerStack;  // 0..11
   DumbbellShape s;
   // The full plates inside, then the one still growing.
-  s.platesPerSide = 1 + stack / 4;
-  for (int j = 0; j < s.platesPerSide; ++j) s.plateSizes[j] = j + 1 < s.platesPerSide ? 3 : stack % 4;
-  const PlateSize& inner = plateSize(s.plateSizes[0]);
-  s.plateSprite = inner.sprite;
-  s.plateWidthPx = inner.widthPx;
-  s.plateHeightPx = inner.heightPx;
+  const int growing = index / kGrowSteps;
+  const float t = static_cast<float>(index % kGrowSteps) / (kGrowSteps - 1);
+  s.platesPerSide = growing + 1;
+  for (int j = 0; j < s.platesPerSide; ++j) s.plates[j] = plateAt(j < growing ? 1.0f : t);
+  s.plateSprite = s.plates[0].sprite;
+  s.plateWidthPx = s.plates[0].widthPx;
+  s.plateHeightPx = s.plates[0].heightPx;
   s.plateColor = engine::Color::hex(kTierColors[index / 10]);
   s.scale = 1 + 0.006f * static_cast<float>(index);
   return s;
@@ -36,8 +41,8 @@ DumbbellShape dumbbellShape(int index) {
 
 float plateOffsetPx(const DumbbellShape& s, int j) {
   float offset = kSleevePx;
-  for (int k = 0; k < j; ++k) offset += plateSize(s.plateSizes[k]).widthPx;
-  return offset + plateSize(s.plateSizes[j]).widthPx / 2;
+  for (int k = 0; k < j; ++k) offset += s.plates[k].widthPx;
+  return offset + s.plates[j].widthPx / 2;
 }
 
 void DumbbellLook::update() {
@@ -61,7 +66,7 @@ void DumbbellLook::apply(int index, bool gold) {
       const bool on = !gold && i < s.platesPerSide;
       p->setActive(on);
       if (!on || !p->spriteRenderer) continue;
-      const PlateSize& size = plateSize(s.plateSizes[i]);
+      const PlateSize& size = s.plates[i];
       const float offset = plateOffsetPx(s, i);
       p->localPosition = {(side == 0 ? -offset : offset) * px, 0};
       p->spriteRenderer->sprite = size.sprite;

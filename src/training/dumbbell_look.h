@@ -1,10 +1,11 @@
 #pragma once
 // The held dumbbell's look. The dumbbell's renderer shows the bar (or the gold
 // dumbbell in gold mode); this lays the plates on the bar for the equipped
-// dumbbell. The 60 dumbbells get heavier step by step: the plate stack grows
-// (a plate grows through four sizes, then the next one goes on, up to three
-// a side), every ten dumbbells (a tier) take a new plate colour, and the whole
-// dumbbell grows a little with every index. The panel icons use the same shapes.
+// dumbbell. The 60 dumbbells get heavier step by step: a plate grows from
+// small to full over twenty dumbbells, then the next one goes on (three a
+// side at most), every ten dumbbells (a tier) take a new plate colour, and
+// the whole dumbbell grows a little with every index. The panel icons use
+// the same shapes.
 #include <array>
 #include <string>
 
@@ -15,16 +16,14 @@
 inline constexpr int kDumbbellMaxPlatesPerSide = 3;
 
 struct PlateSize {
-  const char* sprite;
-  float widthPx, heightPx;  // as drawn in the sprite
+  std::string sprite;       // "Plate1" .. "Plate4", the art nearest the size
+  float widthPx, heightPx;  // in the bar's sprite pixels
 };
-// "Plate1" .. "Plate4".
-const PlateSize& plateSize(int size);
 
 struct DumbbellShape {
   int platesPerSide = 1;  // 1..3
-  // The size (0..3) of each plate from the grip outwards; never larger than the one inside it.
-  std::array<int, kDumbbellMaxPlatesPerSide> plateSizes{};
+  // From the grip outwards; never larger than the one inside it.
+  std::array<PlateSize, kDumbbellMaxPlatesPerSide> plates{};
   // The innermost, largest plate.
   std::string plateSprite;
   float plateWidthPx = 36;
