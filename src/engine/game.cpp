@@ -83,7 +83,7 @@ void Game::step() {
 
 void Game::fitTexts() {
   for (GameObject* o : texts_)
-    if (o->text && o->text->fitToBox) fitText(*o->text, o->size);
+    if (o->text && o->text->fitToBox && !fitIsCurrent(*o->text, o->size)) fitText(*o->text, o->size);
 }
 
 void Game::stepSeconds(double seconds) {

@@ -56,7 +56,6 @@ EstimateMeasurer& estimate() {
 }
 
 TextMeasurer* installed = nullptr;
-int generation = 0;
 
 // The longest prefix of `s` (whole code points) no wider than `width`, at
 // least one code point.
@@ -76,16 +75,14 @@ TextMeasurer& textMeasurer() { return installed ? *installed : estimate(); }
 
 void installTextMeasurer(TextMeasurer* measurer) {
   installed = measurer;
-  ++generation;
+  ++detail::measurerGeneration;
 }
 
 void removeTextMeasurer(TextMeasurer* measurer) {
   if (installed != measurer) return;
   installed = nullptr;
-  ++generation;
+  ++detail::measurerGeneration;
 }
-
-int textMeasurerGeneration() { return generation; }
 
 std::vector<std::string_view> textLines(std::string_view utf8, float fontSize, bool bold, float wrapWidth) {
   TextMeasurer& m = textMeasurer();
@@ -154,11 +151,9 @@ float fittedFontSize(const Text& t, Vec2 box) {
 }
 
 bool fitText(Text& t, Vec2 box) {
+  if (fitIsCurrent(t, box)) return false;
   Text::Fitted& f = t.fitted;
   const int gen = textMeasurerGeneration();
-  if (f.text == t.text && f.box == box && f.fontSize == t.fontSize && f.minFontSize == t.minFontSize &&
-      f.outline == t.outline && f.bold == t.bold && f.wrap == t.wrap && f.measurer == gen)
-    return false;
   f.text = t.text;
   f.box = box;
   f.fontSize = t.fontSize;

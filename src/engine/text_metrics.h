@@ -29,8 +29,11 @@ TextMeasurer& textMeasurer();
 void installTextMeasurer(TextMeasurer* measurer);
 // Removes `measurer` if it is the one in use (the estimate takes over).
 void removeTextMeasurer(TextMeasurer* measurer);
+namespace detail {
+inline int measurerGeneration = 0;
+}  // namespace detail
 // Counts installs and removals, so a fitted size knows when it is stale.
-int textMeasurerGeneration();
+inline int textMeasurerGeneration() { return detail::measurerGeneration; }
 
 // The lines a text is drawn in: broken at line feeds and, when `wrapWidth`
 // is above 0, greedily at the last space that keeps a line inside it (a word
@@ -42,6 +45,14 @@ std::vector<std::string_view> textLines(std::string_view utf8, float fontSize, b
 // the text fits, else the largest smaller size that fits (wrapped text by its
 // lines), never below minFontSize.
 float fittedFontSize(const Text& t, Vec2 box);
+
+// Whether shownFontSize was worked out for this very text, box, sizes and
+// measurer: the whole cost of the fit step on a frame where nothing changed.
+inline bool fitIsCurrent(const Text& t, Vec2 box) {
+  const Text::Fitted& f = t.fitted;
+  return f.box == box && f.fontSize == t.fontSize && f.minFontSize == t.minFontSize && f.outline == t.outline &&
+         f.bold == t.bold && f.wrap == t.wrap && f.measurer == detail::measurerGeneration && f.text == t.text;
+}
 
 // The fit step of one label: works out shownFontSize when the text, the box,
 // the base size, the floor or the measurer changed since the last fit, and

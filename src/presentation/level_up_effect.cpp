@@ -58,7 +58,10 @@ void LevelUpEffect::update() {
   const float t = std::min(1.0f, age_ / kSeconds);
   const float ease = 1 - (1 - t) * (1 - t);
   if (figure) {
-    const float pop = age_ < kPopSeconds ? kPopSwell * std::sin(3.1415927f * age_ / kPopSeconds) : 0;
+    // In three steps up and down, not smoothly: the figure's art is baked
+    // per size, and three sizes stay baked from one level-up to the next.
+    const float swell = age_ < kPopSeconds ? std::sin(3.1415927f * age_ / kPopSeconds) : 0;
+    const float pop = kPopSwell * std::round(swell * 3) / 3;
     figure->localScale = figureScale_ * (1 + pop);
   }
   // The glow flares at once and fades; the ring grows; the stars fly out and shrink.

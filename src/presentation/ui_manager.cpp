@@ -99,7 +99,8 @@ void UIManager::update() {
   // A new level: its text and the experience bar's range.
   const int lv = DataCtrl::dataCtrl->playerLv;
   if (lv != shownLevel_) {
-    if (lv > shownLevel_ && levelUpEffect) levelUpEffect->play();
+    // Levelling gains one level a frame; a level set outright (a developer key) is no level-up.
+    if (lv == shownLevel_ + 1 && levelUpEffect) levelUpEffect->play();
     shownLevel_ = lv;
     LvTextUpdate();
     SliderSetting();
