@@ -91,8 +91,8 @@ void BM_FrameWithUpgradePanelOpenGoldChanging(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpgradePanelOpenGoldChanging)->Unit(benchmark::kMicrosecond);
 
-// The fit step over every label of the scene when no text changed: one
-// comparison each.
+// The fit step with the sixty-row dumbbell list open and no text changed:
+// one comparison per shown label (hidden panels and rows out of view skipped).
 void BM_FitTextsUnchanged(benchmark::State& state) {
   auto app = mainScene();
   PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kDumbbell);

@@ -123,9 +123,12 @@ TEST(ScreenFit, TheWidestAmountsStayInsideTheirPlatesAndCaptionsInsideTheirButto
       expectInside(s, "UIManager.GemText", "UIManager.GemPlate", context);
       expectInside(s, "UIManager.PlayerHpSldierText", "UIManager.PlayerHpSlider", context);
     }
-    for (int b = 0; b < 5; ++b)
-      expectInside(s, "UIManager.BtnText[" + std::to_string(b) + "]",
-                   "PanelOnOffManager.BottomBtn[" + std::to_string(b) + "]", "language " + std::to_string(lang));
+    // The buttons on the bar (a panel still to come has its button hidden).
+    for (int b = 0; b < 5; ++b) {
+      const std::string button = "PanelOnOffManager.BottomBtn[" + std::to_string(b) + "]";
+      if (s.find(button).activeInHierarchy())
+        expectInside(s, "UIManager.BtnText[" + std::to_string(b) + "]", button, "language " + std::to_string(lang));
+    }
     if (lang == 4) s.draw("fit_hud_ru");
   }
 }

@@ -122,6 +122,14 @@ TEST(TextFit, TheGameFitsChangedLabelsAtTheEndOfTheFrame) {
   o->size.x = 202;
   game.step();
   EXPECT_FLOAT_EQ(o->text->drawnFontSize(), 40);
+  // A hidden label waits until it is shown, and is fitted before it is drawn.
+  o->setActive(false);
+  o->text->text = "12345678901234567890";
+  game.step();
+  EXPECT_FLOAT_EQ(o->text->drawnFontSize(), 40);
+  o->setActive(true);
+  game.step();
+  EXPECT_FLOAT_EQ(o->text->drawnFontSize(), 20);
 }
 
 TEST(TextFit, TheEstimateIsNeverNarrowerThanAPlainGuess) {

@@ -81,9 +81,40 @@ void Game::step() {
   inFrame_ = false;
 }
 
+namespace {
+
+void fitOwn(GameObject& o) {
+  if (o.text && o.text->fitToBox && !fitIsCurrent(*o.text, o.size)) fitText(*o.text, o.size);
+}
+
+void fitShown(GameObject& o);
+
+// A list's rows in view; the others wait until they scroll in.
+void fitRowsInView(GameObject& content, const ScrollView& sv, float viewportHeight) {
+  if (!content.activeSelf()) return;
+  fitOwn(content);
+  const float top = sv.scrollY - content.localPosition.y, bottom = top + viewportHeight;
+  for (const auto& row : content.children())
+    if (row->localPosition.y + row->size.y > top && row->localPosition.y < bottom) fitShown(*row);
+}
+
+// Only what is shown is fitted: a label hidden with its panel, or scrolled
+// out of its list's view, is fitted at the end of the frame that shows it,
+// before it is drawn.
+void fitShown(GameObject& o) {
+  if (!o.activeSelf()) return;
+  fitOwn(o);
+  const ScrollView* sv = o.scrollView.get();
+  for (const auto& c : o.children()) {
+    if (sv && c.get() == sv->content) fitRowsInView(*c, *sv, o.size.y);
+    else fitShown(*c);
+  }
+}
+
+}  // namespace
+
 void Game::fitTexts() {
-  for (GameObject* o : texts_)
-    if (o->text && o->text->fitToBox && !fitIsCurrent(*o->text, o->size)) fitText(*o->text, o->size);
+  for (const auto& r : roots_) fitShown(*r);
 }
 
 void Game::stepSeconds(double seconds) {
@@ -167,7 +198,6 @@ void Game::componentAdded(GameObject* o, char kind) {
   if (kind == 'r') bodies_.push_back(o);
   else if (kind == 's') scrollers_.push_back(o);
   else if (kind == 'a') animated_.push_back(o);
-  else if (kind == 't') texts_.push_back(o);
 }
 
 void Game::rootAdopted(std::unique_ptr<GameObject> obj) { roots_.push_back(std::move(obj)); }
@@ -245,7 +275,6 @@ void Game::forgetBehaviours(GameObject* obj) {
   std::erase(bodies_, obj);
   std::erase(scrollers_, obj);
   std::erase(animated_, obj);
-  std::erase(texts_, obj);
   if (focused_ == obj) focused_ = nullptr;
   if (mainCameraObject_ == obj) mainCameraObject_ = nullptr;
   if (mainCanvas_ == obj) mainCanvas_ = nullptr;

@@ -15,7 +15,7 @@
 //      behaviours' onDestroy first), behaviours created this frame get start(),
 //      and a requested scene load happens (old scene out, builder, every awake,
 //      then every start);
-//   8. labels that fit their box and changed get their size worked out;
+//   8. shown labels that fit their box and changed get their size worked out;
 //   9. (the front end draws.)
 #include <cstdint>
 #include <functional>
@@ -100,8 +100,8 @@ class Game {
   const std::vector<std::string>& playedClips() const { return playedClips_; }
   void clearPlayedClips() { playedClips_.clear(); }
 
-  // The fit step of every label that shrinks to fit its box (step 8; labels
-  // whose text, box and sizes did not change cost one comparison).
+  // The fit step of every shown label that shrinks to fit its box (step 8;
+  // labels whose text, box and sizes did not change cost one comparison).
   void fitTexts();
 
   // Pause: the logic clock stops while the app is backgrounded (the ad overlay
@@ -120,7 +120,7 @@ class Game {
   // Used by GameObject.
   void behaviourAdded(Behaviour* b);
   void rootAdopted(std::unique_ptr<GameObject> obj);
-  void componentAdded(GameObject* o, char kind);  // 'r' body, 's' scroll view, 'a' animator, 't' text
+  void componentAdded(GameObject* o, char kind);  // 'r' body, 's' scroll view, 'a' animator
   std::unique_ptr<GameObject> releaseRoot(GameObject* obj);
 
  private:
@@ -161,7 +161,7 @@ class Game {
   GameObject* mainCameraObject_ = nullptr;
   GameObject* focused_ = nullptr;
 
-  std::vector<GameObject*> bodies_, scrollers_, animated_, texts_;
+  std::vector<GameObject*> bodies_, scrollers_, animated_;
   int instantiating_ = 0;
   std::vector<Behaviour*> behaviours_;     // creation order; null when gone
   std::vector<Behaviour*> pendingAwake_;

@@ -11,10 +11,7 @@ namespace engine {
 GameObject::GameObject(Game* game, std::string n) : name(std::move(n)), game_(game) {}
 GameObject::~GameObject() = default;
 
-Text& GameObject::addText() {
-  if (!text) { text = std::make_unique<Text>(); game_->componentAdded(this, 't'); }
-  return *text;
-}
+Text& GameObject::addText() { if (!text) text = std::make_unique<Text>(); return *text; }
 Image& GameObject::addImage() { if (!image) image = std::make_unique<Image>(); return *image; }
 Slider& GameObject::addSlider() { if (!slider) slider = std::make_unique<Slider>(); return *slider; }
 Button& GameObject::addButton() { if (!button) button = std::make_unique<Button>(); return *button; }
