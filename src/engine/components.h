@@ -33,8 +33,9 @@ struct Text {
   // Shrink to fit: a label with fitToBox set is drawn at the largest size not
   // above fontSize (nor below minFontSize) at which it fits its box, and what
   // still does not fit is clipped to the box. The fit step (engine/text_metrics.h,
-  // run by the game at the end of every frame) writes the size it chose into
-  // shownFontSize whenever the text, the box or the sizes change; 0 means fontSize.
+  // run by the game at the end of every frame for the labels shown) writes the
+  // size it chose into shownFontSize whenever the text, the box or the sizes
+  // change; 0 means fontSize.
   bool fitToBox = false;
   float minFontSize = 24;
   float shownFontSize = 0;
