@@ -40,6 +40,17 @@ void BM_ChangeNumber212Digits(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeNumber212Digits);
 
+// Past the largest unit: the power-of-ten form.
+void BM_ChangeNumber309Digits(benchmark::State& state) {
+  const std::string number(309, '9');
+  std::string text;
+  for (auto _ : state) {
+    presentation::ChangeNumber(number, 1, text);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_ChangeNumber309Digits);
+
 void BM_FormatWholeLargeDouble(benchmark::State& state) {
   double value = 1.3393857589828342e302;
   for (auto _ : state) {

@@ -1,5 +1,6 @@
 // The panels' budgets: one logic frame of the main scene with the upgrade
-// panel open (every row redrawn each frame) within 40 us, and a drawn frame
+// panel open within 40 us (even when the gold changes every frame, so every
+// row and the HUD are written and fitted again), and a drawn frame
 // of the dumbbell list while it scrolls within 8 ms with the software renderer
 // at 1080 x 1920.
 //
@@ -76,6 +77,30 @@ void BM_FrameWithUpgradePanelOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpgradePanelOpen)->Unit(benchmark::kMicrosecond);
 
+// The same while gold pours in: every frame the HUD's gold, the rows' looks
+// and the texts that changed are written and fitted to their boxes again.
+void BM_FrameWithUpgradePanelOpenGoldChanging(benchmark::State& state) {
+  auto app = mainScene();
+  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kUpgrade);
+  for (int i = 0; i < 120; ++i) app->game().step();
+  DataCtrl& d = *DataCtrl::dataCtrl;
+  for (auto _ : state) {
+    d.gold = d.gold * 1.001;
+    app->game().step();
+  }
+}
+BENCHMARK(BM_FrameWithUpgradePanelOpenGoldChanging)->Unit(benchmark::kMicrosecond);
+
+// The fit step with the sixty-row dumbbell list open and no text changed:
+// one comparison per shown label (hidden panels and rows out of view skipped).
+void BM_FitTextsUnchanged(benchmark::State& state) {
+  auto app = mainScene();
+  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kDumbbell);
+  app->game().step();
+  for (auto _ : state) app->game().fitTexts();
+}
+BENCHMARK(BM_FitTextsUnchanged)->Unit(benchmark::kMicrosecond);
+
 // The same frame with no panel open: the difference is the panel's share.
 void BM_FrameWithNoPanel(benchmark::State& state) {
   auto app = mainScene();
@@ -84,17 +109,22 @@ void BM_FrameWithNoPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithNoPanel)->Unit(benchmark::kMicrosecond);
 
-// The upgrade panel's own redraw: seven rows of levels, previews, prices, looks and locks.
+// The upgrade panel's own redraw: seven rows of levels, previews, prices,
+// looks and locks, written again because the gold changed (Arg 1), or found
+// unchanged and left as it is (Arg 0, most frames).
 void BM_UpgradePanelRedraw(benchmark::State& state) {
   auto app = mainScene();
   PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kUpgrade);
   UpgradeManager& um = *UpgradeManager::instance;
+  DataCtrl& d = *DataCtrl::dataCtrl;
+  const bool changing = state.range(0) != 0;
   for (auto _ : state) {
+    if (changing) d.gold = d.gold * 1.001;
     um.UpdateUpgradePanelText();
     benchmark::DoNotOptimize(um.BtnText[0]->text.data());
   }
 }
-BENCHMARK(BM_UpgradePanelRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpgradePanelRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The dumbbell panel's refresh of all sixty rows (on opening and after equipping).
 void BM_DumbbellPanelRefresh(benchmark::State& state) {

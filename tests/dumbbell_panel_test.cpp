@@ -156,37 +156,38 @@ TEST(DumbbellPanel, TheListScrollsAndADragNeverEquips) {
   EXPECT_EQ(g.d().currentDumbbell, 59);
 }
 
-TEST(DumbbellPanel, IconsGrowWithTheIndex) {
+TEST(DumbbellPanel, IconsGrowHeavierAlongAllSixty) {
   DumbbellGame g;
   struct Look {
-    int plates;
-    std::string sprite;
+    int plates = 0;
+    float plateArea = 0, barWidth = 0;
     engine::Color color;
-    bool operator==(const Look&) const = default;
   };
   auto look = [&g](int i) {
-    Look l{0, "", {}};
-    for (auto& c : g.dp().DumbbellImage[i]->children())
+    Look l;
+    for (auto& c : g.dp().DumbbellImage[i]->children()) {
+      if (c->image && c->image->sprite == "DumbbellBar") l.barWidth = c->size.x;
       if (c->image && c->image->sprite.rfind("Plate", 0) == 0) {
         ++l.plates;
-        l.sprite = c->image->sprite;
+        l.plateArea += c->size.x * c->size.y;
         l.color = c->image->color;
       }
+    }
     return l;
   };
-  // Tiers of ten: plates grow within a tier, a plate a side is added every second tier.
+  // Even the lightest carries a plate a side, the heaviest three big ones.
   EXPECT_EQ(look(0).plates, 2);
-  EXPECT_EQ(look(0).sprite, "Plate1");
-  EXPECT_EQ(look(9).sprite, "Plate4");
-  EXPECT_EQ(look(20).plates, 4);
   EXPECT_EQ(look(59).plates, 6);
-  EXPECT_EQ(look(59).sprite, "Plate4");
-  EXPECT_NE(look(9).color, look(10).color);
-  // Every tier's top dumbbell differs from its neighbours.
-  for (int i = 9; i < 59; i += 10) {
-    EXPECT_NE(look(i), look(i - 1)) << i;
-    EXPECT_NE(look(i), look(i + 1)) << i;
+  for (int i = 1; i < 60; ++i) {
+    const Look a = look(i - 1), b = look(i);
+    EXPECT_GE(b.plates, a.plates) << i;
+    EXPECT_GT(b.barWidth, a.barWidth) << i;
+    EXPECT_GT(b.plateArea, a.plateArea) << i;
+    if (i % 10 == 0) {
+      EXPECT_NE(b.color, a.color) << "a new tier, a new colour: " << i;
+    }
   }
+  EXPECT_GT(look(59).plateArea, 8 * look(0).plateArea);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/game.h"
 #include "items/item_manager.h"
 #include "localization/language_manager.h"
+#include "localization/phrases.h"
 #include "presentation/audio_manager.h"
 #include "presentation/message_manager.h"
 #include "presentation/number_format.h"
@@ -160,6 +161,56 @@ TEST(Hud, TheExperienceBarScalesItsRangeFromLevelOneHundredTwenty) {
   EXPECT_FLOAT_EQ(h.ui().ExpSlider->maxValue, static_cast<float>(GameManager::instance->lvExp[999] * scale));
 }
 
+TEST(Hud, TheBarsFillByTheStoredFractionAtEveryLevelAndAnyHp) {
+  Hud h;
+  const engine::Image& expFill = *h.game().find("ExpSliderFill")->image;
+  // Past level 223 the bar's float range overflows even scaled; the fill does not.
+  for (int lv : {119, 120, 224, 500, 999}) {
+    h.d().playerLv = lv;
+    h.d().currentExp = GameManager::instance->lvExp[lv] * 0.37;
+    h.frames(1);
+    EXPECT_NEAR(expFill.fillAmount, 0.37f, 1e-6) << "level " << lv;
+  }
+  h.d().playerLv = 1000;
+  h.d().currentExp = GameManager::instance->lvExp[999] * 0.5;
+  h.frames(1);
+  EXPECT_NEAR(expFill.fillAmount, 0.5f, 1e-6) << "at the cap, against the last level's requirement";
+
+  // An HP beyond the float range: the bar still shows the share left.
+  h.d().playerMaxHp = 1e300;
+  h.pm().AbilitySumUpdate();
+  ASSERT_GT(h.pm().playerMaxHpSum, 3.4e38);
+  h.d().playerCurrentHp = h.pm().playerMaxHpSum * 0.6;
+  h.frames(1);
+  EXPECT_NEAR(h.ui().HpSliderFillColor->fillAmount, 0.6f, 1e-4);
+  // Exhausted, the bar turns a red far from its usual one.
+  h.pc().isExhausted = true;
+  h.frames(1);
+  const engine::Color a = h.ui().HpSliderFillColor->color, b = h.ui().HpSliderOriginalColor;
+  EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 0.6f);
+}
+
+TEST(Hud, ALevelUpPopsTheFigureAndBurstsOnItThenLeavesItAsItWas) {
+  Hud h;
+  engine::GameObject& figure = *h.pc().PlayerTrasform;
+  const engine::Vec2 rest = figure.localScale;
+  h.d().currentExp = GameManager::instance->lvExp[1];
+  float top = 0;
+  bool burst = false;
+  for (int i = 0; i < 20; ++i) {
+    h.frames(1);
+    top = std::max(top, figure.localScale.x / rest.x);
+    const engine::GameObject* star = h.game().find("LevelUpStar0");
+    burst = burst || (star && star->activeInHierarchy());
+  }
+  EXPECT_EQ(h.d().playerLv, 2);
+  EXPECT_GT(top, 1.08f) << "the figure swells visibly";
+  EXPECT_TRUE(burst);
+  h.frames(40);
+  EXPECT_EQ(figure.localScale, rest);
+  EXPECT_FALSE(h.game().find("LevelUpStar0")->activeInHierarchy());
+}
+
 TEST(Hud, FeverBlinksTheGaugeAndHpBarEveryStepAndRestsAfterwards) {
   Hud h;
   h.d().feverCount = 199;
@@ -261,7 +312,7 @@ TEST(Hud, ChallengeButtonsShowTheirCoolDownOrTheirCaption) {
   EXPECT_EQ(h.ui().ChallengeBtnText->text, h.text(7));
   EXPECT_EQ(h.ui().ChallengeBtnImage->sprite, h.ui().ChallengeBtnSprite);
   const int level = ChallengeManager::instance->dumbbellChallengeLv.empty() ? 0 : ChallengeManager::instance->dumbbellChallengeLv[0];
-  EXPECT_EQ(h.ui().DumbbellChallengeBtnText->text, "x" + std::to_string(level) + " " + h.text(6));
+  EXPECT_EQ(h.ui().DumbbellChallengeBtnText->text, phrases::multiplierLabel(std::to_string(level), 6));
   ChallengeManager::instance->isChallenge = true;
   h.frames(1);
   EXPECT_EQ(h.ui().ChallengeBtnText->text, h.text(12));

@@ -125,14 +125,21 @@ TEST(ChangeNumber, EveryUnitMatchesItsPowerOfTenThousand) {
   }
 }
 
-TEST(ChangeNumber, PastTheLargestUnitTheTopGroupKeepsTheHigherDigits) {
-  EXPECT_EQ(ChangeNumber(std::string(213, '9'), 1), "99,999ZZ 9,999YY");
-  EXPECT_EQ(ChangeNumber(withZeros("1234567", 208), 0), "1,234,567달수");
-  // The largest double: 309 digits, 101 of them above unit 52.
-  const std::string top = amountText(DBL_MAX, 1);
-  EXPECT_EQ(top.size(), 101u + 33u + 2u);
-  EXPECT_EQ(top.rfind("17,976,931,348,623,2", 0), 0u) << top;
-  EXPECT_EQ(top.substr(top.size() - 6), ",000ZZ");
+TEST(ChangeNumber, PastTheLargestUnitTheTextStaysShortAndGrowsWithThePowerOfTen) {
+  EXPECT_EQ(ChangeNumber(std::string(213, '9'), 1), "9,999ZZ \u00D710^1");
+  EXPECT_EQ(ChangeNumber(withZeros("1234567", 208), 0), "1,234달수 \u00D710^3");
+  EXPECT_EQ(ChangeNumber(withZeros("5", 212), 2), "5,000走数 \u00D710^1");
+  EXPECT_EQ(ChangeNumber("-" + withZeros("12", 220), 4), "-1,200ZZ \u00D710^10");
+  // The largest double: 309 digits, 97 above the 212 the units cover.
+  EXPECT_EQ(amountText(DBL_MAX, 1), "1,797ZZ \u00D710^97");
+  // Every extra digit shows: a larger number never reads smaller.
+  std::string prev;
+  for (int digits = 212; digits <= 309; ++digits) {
+    const std::string s = ChangeNumber(withZeros("1", digits - 1), 1);
+    EXPECT_NE(s, prev);
+    EXPECT_LE(s.size(), 15u) << s;
+    prev = s;
+  }
 }
 
 TEST(ChangeNumber, TextThatIsNotAPlainWholeNumber) {

@@ -263,6 +263,39 @@ TEST(Panels, PlayerInformationSwitchesToTheSuperCriticalTierAndShowsEquipsAndRel
   EXPECT_EQ(mi.RelicLvText[0]->text, "Lv.0");
 }
 
+TEST(Panels, AMessageHidesNeitherThePressThatRaisedItNorTheOpenPanelsHead) {
+  PanelsGame g;
+  DataCtrl::dataCtrl->gold = 0;
+  auto popup = [&g] { return g.game().find("MessagePanel")->canvasRect(); };
+  auto overlaps = [](engine::Rect a, engine::Rect b) { return a.intersect(b).w > 0 && a.intersect(b).h > 0; };
+  // An upgrade refused for want of gold: the button pressed, the title and the first row stay in view.
+  g.tap(bottom(1));
+  g.tap("UpgradeManager.BtnImage[0]");
+  ASSERT_EQ(MessageManager::instance->lastKind, 1);
+  g.frames(20);
+  for (const char* kept : {"UpgradeManager.BtnImage[0]", "PanelOnOffManager.Panel[1].Title", "UpgradeManager.Row[0]"})
+    EXPECT_FALSE(overlaps(popup(), g.game().find(kept)->canvasRect())) << kept;
+
+  // Pressed low on the open panel, or high in the gym: the message goes elsewhere.
+  struct Case {
+    bool panelOpen;
+    engine::Vec2 press;
+  };
+  const Case cases[] = {{true, {540, 1350}}, {true, {540, 1000}}, {false, {540, 400}}, {false, {540, 900}}};
+  for (const Case& c : cases) {
+    if (c.panelOpen != g.pm().isShown(PanelOnOffManager::kUpgrade)) g.tap(bottom(1));
+    g.game().tapAt(c.press);
+    g.frames(1);
+    MessageManager::instance->MessageOn(15);
+    g.frames(20);
+    const engine::Rect r = popup();
+    EXPECT_FALSE(r.contains(c.press)) << c.press.x << ", " << c.press.y;
+    if (c.panelOpen) {
+      EXPECT_FALSE(overlaps(r, g.game().find("UpgradeManager.Row[0]")->canvasRect())) << c.press.y;
+    }
+  }
+}
+
 TEST(Panels, BackKeyOpensTheExitConfirmationAndASecondPressQuits) {
   PanelsGame g;
   g.tap(bottom(1));

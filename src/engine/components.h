@@ -32,12 +32,22 @@ struct Text {
   Color outlineColor = Color::hex(0x0E1428);
   // Shrink to fit: a label with fitToBox set is drawn at the largest size not
   // above fontSize (nor below minFontSize) at which it fits its box, and what
-  // still does not fit is clipped to the box. The fit step writes the size it
-  // chose into shownFontSize whenever the text changes; 0 means fontSize.
+  // still does not fit is clipped to the box. The fit step (engine/text_metrics.h,
+  // run by the game at the end of every frame for the labels shown) writes the
+  // size it chose into shownFontSize whenever the text, the box or the sizes
+  // change; 0 means fontSize.
   bool fitToBox = false;
   float minFontSize = 24;
   float shownFontSize = 0;
   float drawnFontSize() const { return shownFontSize > 0 ? shownFontSize : fontSize; }
+  // What shownFontSize was last worked out for; only the fit step writes it.
+  struct Fitted {
+    std::string text;
+    Vec2 box{-1, -1};
+    float fontSize = -1, minFontSize = -1, outline = -1;
+    bool bold = false, wrap = false;
+    int measurer = -1;  // the measurer generation
+  } fitted;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/text_metrics.h"
+
 namespace engine {
 
 struct Game::Timer {
@@ -75,7 +77,44 @@ void Game::step() {
     if (o->animator && o->activeInHierarchy()) o->animator->step(kTickSeconds);
   runDueTimers();
   applyStructuralChanges();
+  fitTexts();
   inFrame_ = false;
+}
+
+namespace {
+
+void fitOwn(GameObject& o) {
+  if (o.text && o.text->fitToBox && !fitIsCurrent(*o.text, o.size)) fitText(*o.text, o.size);
+}
+
+void fitShown(GameObject& o);
+
+// A list's rows in view; the others wait until they scroll in.
+void fitRowsInView(GameObject& content, const ScrollView& sv, float viewportHeight) {
+  if (!content.activeSelf()) return;
+  fitOwn(content);
+  const float top = sv.scrollY - content.localPosition.y, bottom = top + viewportHeight;
+  for (const auto& row : content.children())
+    if (row->localPosition.y + row->size.y > top && row->localPosition.y < bottom) fitShown(*row);
+}
+
+// Only what is shown is fitted: a label hidden with its panel, or scrolled
+// out of its list's view, is fitted at the end of the frame that shows it,
+// before it is drawn.
+void fitShown(GameObject& o) {
+  if (!o.activeSelf()) return;
+  fitOwn(o);
+  const ScrollView* sv = o.scrollView.get();
+  for (const auto& c : o.children()) {
+    if (sv && c.get() == sv->content) fitRowsInView(*c, *sv, o.size.y);
+    else fitShown(*c);
+  }
+}
+
+}  // namespace
+
+void Game::fitTexts() {
+  for (const auto& r : roots_) fitShown(*r);
 }
 
 void Game::stepSeconds(double seconds) {
@@ -492,6 +531,7 @@ void Game::dispatchPointer(const PointerEvent& e) {
   switch (e.kind) {
     case PointerEvent::Kind::Down: {
       ++input_.pointersHeld_;
+      input_.lastPress_ = e.position;
       ps = PointerState{};
       ps.start = ps.last = e.position;
       GameObject* target = hitTest(e.position);

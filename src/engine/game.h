@@ -15,7 +15,8 @@
 //      behaviours' onDestroy first), behaviours created this frame get start(),
 //      and a requested scene load happens (old scene out, builder, every awake,
 //      then every start);
-//   8. (the front end draws.)
+//   8. shown labels that fit their box and changed get their size worked out;
+//   9. (the front end draws.)
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -98,6 +99,10 @@ class Game {
   // Every clip played since the last clear, for tests ("one sound").
   const std::vector<std::string>& playedClips() const { return playedClips_; }
   void clearPlayedClips() { playedClips_.clear(); }
+
+  // The fit step of every shown label that shrinks to fit its box (step 8;
+  // labels whose text, box and sizes did not change cost one comparison).
+  void fitTexts();
 
   // Pause: the logic clock stops while the app is backgrounded (the ad overlay
   // keeps its own timing through unscaled frames).

@@ -36,6 +36,9 @@ class Input {
   bool getKeyDown(const std::string& key) const { return downThisFrame_.count(key) != 0; }
   bool getKeyUp(const std::string& key) const { return upThisFrame_.count(key) != 0; }
   bool anyPointerHeld() const { return pointersHeld_ > 0; }
+  // Where the last pointer went down (canvas pixels; the canvas centre before
+  // any): a notice shown in answer to a press stays clear of it.
+  Vec2 lastPressPosition() const { return lastPress_; }
 
  private:
   friend class Game;
@@ -44,6 +47,7 @@ class Input {
   std::string textQueue_;
   std::set<std::string> held_, downThisFrame_, upThisFrame_;
   int pointersHeld_ = 0;
+  Vec2 lastPress_{kCanvasWidth / 2, kCanvasHeight / 2};
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -166,7 +168,7 @@ bool fontCoversText(const std::string& utf8, std::vector<char32_t>* missing) {
     FontFiles files;
     std::string error;
     if (!locateFonts({}, files, error)) return false;
-    fonts = std::make_unique<FontSet>(std::move(files));
+    fonts = std::make_unique<FontSet>(std::move(files), false);
     return true;
   }();
   if (!found) return false;
@@ -174,9 +176,12 @@ bool fontCoversText(const std::string& utf8, std::vector<char32_t>* missing) {
   return countMissing(font, decodeUtf8(utf8), missing) == 0;
 }
 
-FontSet::FontSet(FontFiles files) : files_(std::move(files)) {}
+FontSet::FontSet(FontFiles files, bool measuresGameText) : files_(std::move(files)), measures_(measuresGameText) {
+  if (measures_) engine::installTextMeasurer(&measurer_);
+}
 
 FontSet::~FontSet() {
+  if (measures_) engine::removeTextMeasurer(&measurer_);
   for (auto& row : fonts_)
     for (Open& o : row)
       if (o.font) TTF_CloseFont(o.font);
@@ -223,6 +228,30 @@ TTF_Font* FontSet::get(FaceScript script, bool bold, int pixelSize, int outline)
     o.outline = outline;
   }
   return o.size == pixelSize ? o.font : nullptr;
+}
+
+// Labels are measured at their canvas size, the size a 1080 x 1920 frame draws.
+float FontSet::Measurer::lineWidth(std::string_view utf8, float fontSize, bool bold) {
+  scratch_.assign(utf8);
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+  TTF_Font* font = fonts_.get(fonts_.choose(scratch_, bold), bold, px, 0);
+  int w = 0, h = 0;
+  if (!font || TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return 0.62f * fontSize * static_cast<float>(utf8.size());
+  return static_cast<float>(w) * fontSize / static_cast<float>(px);
+}
+
+float FontSet::Measurer::lineSkip(float fontSize) {
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+  TTF_Font* font = fonts_.get(FaceScript::Korean, false, px, 0);
+  return font ? static_cast<float>(TTF_FontLineSkip(font)) * fontSize / static_cast<float>(px) : fontSize * 1.45f;
+}
+
+// The glyphs of a line: from the top of the tallest letters to the descenders.
+float FontSet::Measurer::lineHeight(float fontSize) {
+  const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+  TTF_Font* font = fonts_.get(FaceScript::Korean, false, px, 0);
+  if (!font) return fontSize * 1.2f;
+  return static_cast<float>(TTF_FontAscent(font) - TTF_FontDescent(font)) * 0.82f * fontSize / static_cast<float>(px);
 }
 
 }  // namespace frontend

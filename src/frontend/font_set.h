@@ -5,7 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/text_metrics.h"
 
 namespace frontend {
 
@@ -44,9 +47,12 @@ bool fontCoversText(const FontFace& face, const std::string& utf8, std::vector<c
 // (fontconfig lookup). `missing` gets what the chosen face lacks.
 bool fontCoversText(const std::string& utf8, std::vector<char32_t>* missing = nullptr);
 
+// The fonts the game draws with. Unless told otherwise, a font set is also the
+// engine's text measurer while it lives, so labels fit their boxes by the
+// widths they are drawn at.
 class FontSet {
  public:
-  explicit FontSet(FontFiles files);
+  explicit FontSet(FontFiles files, bool measuresGameText = true);
   ~FontSet();
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
@@ -60,7 +66,21 @@ class FontSet {
   const FontFiles& files() const { return files_; }
 
  private:
+  class Measurer final : public engine::TextMeasurer {
+   public:
+    explicit Measurer(FontSet& fonts) : fonts_(fonts) {}
+    float lineWidth(std::string_view utf8, float fontSize, bool bold) override;
+    float lineSkip(float fontSize) override;
+    float lineHeight(float fontSize) override;
+
+   private:
+    FontSet& fonts_;
+    std::string scratch_;
+  };
+
   FontFiles files_;
+  Measurer measurer_{*this};
+  bool measures_;
   struct Open {
     TTF_Font* font = nullptr;
     int size = 0, outline = 0;

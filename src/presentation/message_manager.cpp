@@ -3,11 +3,14 @@
 #include <string>
 
 #include "core/data_ctrl.h"
+#include "engine/game.h"
 #include "items/item_manager.h"
 #include "localization/language_manager.h"
 #include "presentation/audio_manager.h"
 #include "presentation/buff_fields.h"
+#include "presentation/message_popup.h"
 #include "presentation/number_format.h"
+#include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
 
 namespace {
@@ -121,6 +124,11 @@ void MessageManager::MessageOn(int messageKind) {
       if (channel == Channel::Message) audio->PlayMessageEfx(*clip);
       else if (channel == Channel::Effect) audio->PlayEfx(*clip);
     }
+  }
+  if (popup) {
+    const PanelOnOffManager* pm = PanelOnOffManager::instance;
+    const bool panelOpen = pm && pm->PanelImage && pm->PanelImage->activeSelf();
+    popup->placeClearOf(game().input().lastPressPosition(), panelOpen);
   }
   if (Message) Message->setTrigger("MessageOn");
 }

@@ -5,10 +5,14 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 
+class MessagePopup;
+
 class MessageManager : public engine::Behaviour, public engine::SingleInstance<MessageManager> {
  public:
   engine::Animator* Message = nullptr;   // trigger "MessageOn"
   engine::Text* MessageText = nullptr;
+  // Places each message clear of the press that raised it and of the open panel's head.
+  MessagePopup* popup = nullptr;
 
   // Colours of the table.
   static constexpr engine::Color kYellow{1, 235 / 255.0f, 4 / 255.0f, 1};

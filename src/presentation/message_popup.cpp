@@ -35,5 +35,32 @@ void MessagePopup::update() {
   const float s = scaleAt(t);
   panel->localScale = {s, s};
   if (frame) frame->color.a = alpha;
+  if (layer) layer->color.a = alpha;
   if (text) text->color.a = alpha;
+}
+
+namespace {
+// The open panel's title and first row, which a notice must not hide.
+constexpr float kPanelHeadBottom = 600;
+// A finger covers this much round the point it pressed.
+constexpr float kPressMargin = 60;
+}  // namespace
+
+void MessagePopup::placeClearOf(engine::Vec2 press, bool panelOpen) {
+  if (!panel) return;
+  const float x = panel->localPosition.x, w = panel->size.x, h = panel->size.y;
+  const bool pressInColumn = press.x >= x - kPressMargin && press.x < x + w + kPressMargin;
+  auto clear = [&](float top) {
+    if (panelOpen && top < kPanelHeadBottom) return false;
+    return !(pressInColumn && press.y >= top - kPressMargin && press.y < top + h + kPressMargin);
+  };
+  // Under the HUD when no panel is open, else above the bottom bar; the
+  // middle when the press was right there.
+  const float order[3] = {panelOpen ? kSlotTops[2] : kSlotTops[0], kSlotTops[1], panelOpen ? kSlotTops[0] : kSlotTops[2]};
+  for (float top : order)
+    if (clear(top)) {
+      panel->localPosition.y = top;
+      return;
+    }
+  panel->localPosition.y = kSlotTops[1];
 }

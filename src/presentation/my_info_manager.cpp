@@ -53,6 +53,17 @@ void MyInfoManager::UpdatePanel() {
   const ItemManager* im = ItemManager::instance;
   const int lang = d.Language;
   auto relic = [im](int i) { return im ? valueAt(im->relicBuff, i, 1.0f) : 1.0f; };
+  auto relicLv = [im](int i) { return static_cast<double>(im ? valueAt(im->relicLv, i, 0) : 0); };
+  if (!shown_.changed({static_cast<double>(lang), static_cast<double>(d.playerCriticalProbability),
+                       static_cast<double>(d.playerSuperCriticalProbability), d.playerCriticalPower,
+                       d.playerSuperCriticalPower, relic(1), relic(9), player ? player->playerPowerSum : 0,
+                       player ? player->playerMaxHpSum : 0, player ? player->playerRestoreHpSum : 0,
+                       player ? player->expBuffSum : 0, player ? player->goldBuffSum : 0,
+                       static_cast<double>(im ? im->currentHair : -1), static_cast<double>(im ? im->currentCostume : -1),
+                       relicLv(0), relicLv(1), relicLv(2), relicLv(3), relicLv(4), relicLv(5), relicLv(6), relicLv(7),
+                       relicLv(8), relicLv(9), static_cast<double>(im ? im->relicLv.size() : 0),
+                       static_cast<double>(RelicBgImage.size())}))
+    return;
 
   // 1. The critical tier that is still rolled per tap.
   const int critChance = d.playerCriticalProbability;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "presentation/redraw_key.h"
 #include "engine/components.h"
 
 namespace engine {
@@ -33,5 +34,7 @@ class MyInfoManager : public engine::Behaviour, public engine::SingleInstance<My
   void UpdatePanel();
 
  private:
-  std::string line_;  // reused every frame
+  std::string line_;  // reused every redraw
+  // What the panel was last drawn from: it is drawn again only when that changed.
+  presentation::RedrawKey<26> shown_;
 };

@@ -346,15 +346,31 @@ void ChangeNumber(std::string_view numberToChange, int language, std::string& ou
     return;
   }
 
-  // Index of the top group: the number of whole groups of four below it. Past
-  // the largest unit the top group takes every digit above it.
-  const std::size_t top = std::min<std::size_t>((length - 1) / 4, kLargestUnit);
+  const UnitList& unit = unitListFor(language);
+  if (length > kLargestDigits) {
+    // Past the largest unit: its top four digits, the unit, and the power of
+    // ten it stands above the unit by ("9,999ZZ ×10^3"). Cut, never rounded.
+    char exponent[8];
+    const auto [end, ec] = std::to_chars(exponent, exponent + sizeof exponent, length - kLargestDigits);
+    const std::string_view power(exponent, static_cast<std::size_t>(end - exponent));
+    constexpr std::string_view kTimesTen = " \xC3\x97" "10^";
+    out.resize((sign ? 1 : 0) + groupedLength(4) + unit[kLargestUnit].size() + kTimesTen.size() + power.size());
+    char* p = out.data();
+    if (sign) *p++ = '-';
+    p = writeGrouped(p, digits.substr(0, 4));
+    p = writeText(p, unit[kLargestUnit]);
+    p = writeText(p, kTimesTen);
+    writeText(p, power);
+    return;
+  }
+
+  // Index of the top group: the number of whole groups of four below it.
+  const std::size_t top = (length - 1) / 4;
   const std::size_t topLength = length - 4 * top;
   const std::string_view topDigits = digits.substr(0, topLength);
   const std::string_view next = digits.substr(topLength, 4);
   const int lower = (next[0] - '0') * 1000 + (next[1] - '0') * 100 + (next[2] - '0') * 10 + (next[3] - '0');
 
-  const UnitList& unit = unitListFor(language);
   const std::string_view topUnit = unit[top];
   const std::string_view lowerUnit = unit[top - 1];
   char lowerText[8];

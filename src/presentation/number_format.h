@@ -4,6 +4,7 @@
 // word) that every large amount on screen goes through.
 #include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace presentation {
 // so whole numbers of up to 212 digits get their own unit.
 inline constexpr int kUnitCount = 53;
 inline constexpr int kLargestUnit = kUnitCount - 1;
+inline constexpr std::size_t kLargestDigits = 4 * kLargestUnit + 4;  // 212
 
 using UnitList = std::array<std::string_view, kUnitCount>;
 
@@ -32,8 +34,10 @@ const UnitList& unitListFor(int language);
 //  - a leading '-' formats the magnitude and keeps the sign ("-1A 2,345"),
 //    except that a zero magnitude shows "0";
 //  - a fraction after a decimal point is cut off ("12345.9" -> "1A 2,345");
-//  - past the largest unit the top group keeps all the higher digits, with
-//    comma groups of three ("12,345ZZ 6,789YY");
+//  - past the largest unit (more than 212 digits) the text stays short and
+//    still grows with the number: the top four digits, the largest unit and
+//    the power of ten above it ("9,999ZZ ×10^1" for 213 nines, "1,797ZZ ×10^97"
+//    for the largest double);
 //  - anything else (empty text, a lone sign, letters, "NaN", "Infinity",
 //    exponent notation) is returned as it stands.
 std::string ChangeNumber(std::string_view numberToChange, int language);

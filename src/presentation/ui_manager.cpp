@@ -1,6 +1,7 @@
 #include "presentation/ui_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/data_ctrl.h"
@@ -8,8 +9,10 @@
 #include "core/player_manager.h"
 #include "dumbbells/dumbbell_manager.h"
 #include "localization/language_manager.h"
+#include "localization/phrases.h"
 #include "presentation/audio_manager.h"
 #include "presentation/buff_fields.h"
+#include "presentation/level_up_effect.h"
 #include "training/challenge_fields.h"
 #include "training/gold_mode_manager.h"
 #include "training/player_controller.h"
@@ -40,6 +43,15 @@ std::string dumbbellIcon(D* dm, int index) {
 
 void setText(engine::Text* label, const std::string& s) {
   if (label && label->text != s) label->text = s;
+}
+
+// A bar's fill worked out in double precision: experience and HP run far
+// past what the bar's float range holds.
+float fraction(double value, double maximum) {
+  if (!(maximum > 0) || !(value > 0)) return 0;
+  if (!std::isfinite(maximum)) return std::isfinite(value) ? 0.0f : 1.0f;
+  const double f = value / maximum;
+  return f >= 1 ? 1.0f : static_cast<float>(f);
 }
 
 }  // namespace
@@ -76,7 +88,7 @@ void UIManager::start() {
   if (FeverEffectObj) FeverEffectObj->setActive(false);
   feverColor = {0, 141 / 255.0f, 1, 1};
   if (HpSliderFillColor) HpSliderOriginalColor = HpSliderFillColor->color;
-  HpSliderExhaustedColor = {1, 0, 0, 1};
+  HpSliderExhaustedColor = kExhaustedColor;
   SliderSetting();
   LvTextUpdate();
   UpdatePlayerHpSlider();
@@ -87,6 +99,8 @@ void UIManager::update() {
   // A new level: its text and the experience bar's range.
   const int lv = DataCtrl::dataCtrl->playerLv;
   if (lv != shownLevel_) {
+    // Levelling gains one level a frame; a level set outright (a developer key) is no level-up.
+    if (lv == shownLevel_ + 1 && levelUpEffect) levelUpEffect->play();
     shownLevel_ = lv;
     LvTextUpdate();
     SliderSetting();
@@ -220,7 +234,7 @@ void UIManager::FightPlayerHpOpponentHpSliderUpdate() {
   DataCtrl& d = *DataCtrl::dataCtrl;
   const double gage = cf::fightGage();
   if (FightGageSlider) FightGageSlider->value = static_cast<float>(gage);
-  if (FightSliderText) {
+  if (FightSliderText && shownFight_.changed({gage, 0})) {
     // "0.0": one decimal, no grouping.
     std::string s = presentation::formatOneDecimal(gage);
     std::erase(s, ',');
@@ -232,7 +246,7 @@ void UIManager::FightPlayerHpOpponentHpSliderUpdate() {
     PlayerHpSlider->maxValue = static_cast<float>(maxHp);
     PlayerHpSlider->value = static_cast<float>(hp);
   }
-  if (PlayerHpSldierText) {
+  if (PlayerHpSldierText && shownHp_.changed({hp, maxHp, static_cast<double>(language_())})) {
     amountInto_(hp, scratch_);
     std::string line = scratch_;
     amountInto_(maxHp, scratch_);
@@ -250,14 +264,17 @@ void UIManager::FightPlayerHpOpponentHpSliderUpdate() {
 
 void UIManager::UpdateGoldGemText() {
   DataCtrl& d = *DataCtrl::dataCtrl;
-  if (GoldText) {
+  const int lang = language_();
+  if (GoldText && shownGold_.changed({d.gold, static_cast<double>(lang)})) {
     amountInto_(d.gold, scratch_);
     setText(GoldText, scratch_);
   }
-  const int gem = d.gem;
-  if (GemText || GemSubText) amountInto_(static_cast<double>(gem), scratch_);
-  if (GemText) setText(GemText, scratch_);
-  if (GemSubText) setText(GemSubText, d.isGemTextSub == 1 ? scratch_ : std::string());
+  const int gem = d.gem, sub = d.isGemTextSub;
+  if ((GemText || GemSubText) && shownGem_.changed({static_cast<double>(gem), static_cast<double>(sub), static_cast<double>(lang)})) {
+    amountInto_(static_cast<double>(gem), scratch_);
+    if (GemText) setText(GemText, scratch_);
+    if (GemSubText) setText(GemSubText, sub == 1 ? scratch_ : std::string());
+  }
 }
 
 void UIManager::AddAmountTextScaleUpdate() {
@@ -321,7 +338,7 @@ void UIManager::UpdateChallengeBtnText() {
     ready(dumbbell, text(12), GiveUpSprite);
   } else {
     const int L = cf::dumbbellChallengeLvAt(current);
-    ready(dumbbell, L > cf::maxCount() ? text(246) : "x" + std::to_string(L) + " " + text(6), icon);
+    ready(dumbbell, L > cf::maxCount() ? text(246) : phrases::multiplierLabel(std::to_string(L), 6), icon);
   }
 }
 
@@ -348,6 +365,24 @@ void UIManager::UpdateAdsUiBtnSliderUpdate() {
 }
 
 void UIManager::syncBarFills_() {
-  for (auto& [bar, fill] : barFills)
-    if (bar && fill) fill->fillAmount = bar->normalized();
+  for (auto& [bar, fill] : barFills) {
+    if (!bar || !fill) continue;
+    fill->fillAmount = bar == ExpSlider ? expFillFraction() : bar == PlayerHpSlider ? hpFillFraction() : bar->normalized();
+  }
+}
+
+float UIManager::expFillFraction() const {
+  const GameManager* gm = GameManager::instance;
+  if (!gm || gm->lvExp.empty() || !DataCtrl::dataCtrl) return ExpSlider ? ExpSlider->normalized() : 0;
+  const int lv = DataCtrl::dataCtrl->playerLv;
+  const int maxLv = PlayerManager::instance ? PlayerManager::instance->playerMaxLv : 1000;
+  const int last = static_cast<int>(gm->lvExp.size()) - 1;
+  // The level's requirement, or at the cap the last one, as the bar's maximum.
+  const double need = gm->lvExp[std::clamp(lv < maxLv ? lv : maxLv - 1, 0, last)];
+  return fraction(DataCtrl::dataCtrl->currentExp, need);
+}
+
+float UIManager::hpFillFraction() const {
+  if (!DataCtrl::dataCtrl || !PlayerManager::instance) return PlayerHpSlider ? PlayerHpSlider->normalized() : 0;
+  return fraction(DataCtrl::dataCtrl->playerCurrentHp, PlayerManager::instance->playerMaxHpSum);
 }

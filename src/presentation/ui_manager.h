@@ -14,6 +14,9 @@
 #include "engine/components.h"
 #include "engine/game_object.h"
 #include "presentation/number_format.h"
+#include "presentation/redraw_key.h"
+
+class LevelUpEffect;
 
 class UIManager : public engine::Behaviour, public engine::SingleInstance<UIManager> {
  public:
@@ -67,13 +70,18 @@ class UIManager : public engine::Behaviour, public engine::SingleInstance<UIMana
   bool isFever = false;
   engine::Color feverColor{0, 141 / 255.0f, 1, 1};
   engine::Color HpSliderOriginalColor = engine::Color::white();
-  engine::Color HpSliderExhaustedColor{1, 0, 0, 1};
+  // A dark, drained red: the normal HP red is bright, and an exhausted bar must
+  // read differently at a glance.
+  static constexpr engine::Color kExhaustedColor{0.42f, 0.04f, 0.09f, 1};
+  engine::Color HpSliderExhaustedColor = kExhaustedColor;
   // The fever gauge's resting colour and the grey of a cooling-down button.
   static constexpr engine::Color kFeverRestColor{0, 200 / 255.0f, 1, 1};
   static constexpr engine::Color kCoolDownGrey{0.5f, 0.5f, 0.5f, 1};
   static constexpr engine::Color kAutoPackageColor{0, 187 / 255.0f, 1, 1};
   // The bars' fill images (inset in their frames) follow their sliders every frame.
   std::vector<std::pair<engine::Slider*, engine::Image*>> barFills;
+  // Played on the figure whenever the level rises.
+  LevelUpEffect* levelUpEffect = nullptr;
   // The unit words of the language in use, picked again on every ChangeNumber.
   const presentation::UnitList* unit = nullptr;
 
@@ -102,6 +110,11 @@ class UIManager : public engine::Behaviour, public engine::SingleInstance<UIMana
   void UpdateChallengeBtnText();
   void UpdateAdsUiBtnSliderUpdate();
 
+  // The fill of the experience and HP bars, worked out in double precision
+  // from the stored values (the sliders keep their float values and ranges).
+  float expFillFraction() const;
+  float hpFillFraction() const;
+
  private:
   int language_() const;
   // Fever begins: the boost, the effect, the drain routine, the figure and the music.
@@ -111,4 +124,7 @@ class UIManager : public engine::Behaviour, public engine::SingleInstance<UIMana
   void syncBarFills_();
   std::string scratch_;
   int shownLevel_ = -1;
+  // What each label was last written from: it is formatted again only when that changed.
+  presentation::RedrawKey<2> shownGold_, shownFight_;
+  presentation::RedrawKey<3> shownGem_, shownHp_;
 };

@@ -40,11 +40,16 @@ struct TextStyle {
   engine::HAlign align = engine::HAlign::Center;
   engine::Color color = engine::Color::white();
   float outline = 4;
+  float minSize = 24;  // the readable floor a long text shrinks to
 };
 
+// A label in its own widget; like every label of the screens it shrinks to
+// fit its box and is clipped there.
 inline engine::Text& label(engine::GameObject& parent, const std::string& name, engine::Rect r, const TextStyle& st,
                            const std::string& text = {}) {
   engine::Text& t = widget(parent, name, r).addText();
+  t.fitToBox = true;
+  t.minFontSize = st.minSize;
   t.text = text;
   t.fontSize = st.size;
   t.bold = st.bold;

@@ -6,6 +6,7 @@
 #include "dumbbells/dumbbell_panel.h"
 #include "presentation/panel_on_off_manager.h"
 #include "scenes/panels_scene.h"
+#include "training/dumbbell_look.h"
 
 namespace scenes {
 
@@ -20,15 +21,7 @@ constexpr float kListX = 30, kListTop = kContentTop, kListW = 960, kListH = 1000
 constexpr float kRowH = 166, kRowPitch = 176;
 
 // The bar art (560 x 200) with its grip at the centre.
-constexpr float kBarW = 560, kBarH = 200, kGripX = 280, kCollarOffset = 92;
-struct PlateArt {
-  const char* sprite;
-  float w, h;
-};
-constexpr PlateArt kPlates[4] = {{"Plate1", 36, 112}, {"Plate2", 42, 140}, {"Plate3", 48, 168}, {"Plate4", 54, 196}};
-// One plate colour per tier of ten dumbbells, the same as the held dumbbell's.
-constexpr Color kTierColors[6] = {Color::hex(0x8A93AD), Color::hex(0xE5484D), Color::hex(0x3D8BFF),
-                                  Color::hex(0x3CCB6C), Color::hex(0xB36BFF), Color::hex(0xFF9F4E)};
+constexpr float kBarW = 560, kBarH = 200, kGripX = 280;
 
 std::string indexed(const char* field, int i) {
   return std::string("DumbbellManager.") + field + "[" + std::to_string(i) + "]";
@@ -38,26 +31,23 @@ std::string indexed(const char* field, int i) {
 
 void buildDumbbellIcon(GameObject& icon, int index) {
   index = std::clamp(index, 0, kRows - 1);
-  // Tiers of ten: within a tier the plates grow (four sizes), every second
-  // tier adds a plate a side, and each tier has its colour.
-  const int tier = index / 10, slot = index % 10;
-  const PlateArt& plate = kPlates[slot / 3];
-  const int perSide = 1 + tier / 2;
-  const Color color = kTierColors[tier];
-
-  const float s = std::min(icon.size.x / kBarW, icon.size.y / kBarH);
+  // The held dumbbell's shape; the icon also grows with the index, from three
+  // quarters of its box to the whole box, so a heavier row looks heavier.
+  const DumbbellShape shape = dumbbellShape(index);
+  const float grow = 0.75f + 0.25f * static_cast<float>(index) / (kRows - 1);
+  const float s = std::min(icon.size.x / kBarW, icon.size.y / kBarH) * grow;
   const float ox = (icon.size.x - kBarW * s) / 2, oy = (icon.size.y - kBarH * s) / 2;
   GameObject& bar = widget(icon, icon.name + ".Bar", ox, oy, kBarW * s, kBarH * s);
   image(bar, "DumbbellBar");
-  const float py = oy + (kBarH - plate.h) / 2 * s;
-  for (int j = 0; j < perSide; ++j) {
-    // Plate centres at +-(92 + w/2 + j w) from the grip.
-    const float offset = kCollarOffset + plate.w / 2 + plate.w * j;
+  for (int j = 0; j < shape.platesPerSide; ++j) {
+    const PlateSize& plate = shape.plates[j];
+    const float offset = plateOffsetPx(shape, j);
+    const float py = oy + (kBarH - plate.heightPx) / 2 * s;
     for (int side : {-1, 1}) {
       const float cx = kGripX + side * offset;
       GameObject& p = widget(icon, icon.name + (side < 0 ? ".PlateL" : ".PlateR") + std::to_string(j),
-                             ox + (cx - plate.w / 2) * s, py, plate.w * s, plate.h * s);
-      image(p, plate.sprite, color);
+                             ox + (cx - plate.widthPx / 2) * s, py, plate.widthPx * s, plate.heightPx * s);
+      image(p, plate.sprite, shape.plateColor);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "presentation/level_up_effect.h"
 #include "presentation/ui_manager.h"
 #include "scenes/build_kit.h"
 #include "training/gold_mode_manager.h"
@@ -73,14 +74,16 @@ UIManager& addHud(engine::Game& game) {
   GameObject& hud = kit::widget(canvas, "UIManager.Hud", {0, 0, engine::kCanvasWidth, 320});
   // Level, gold and gems, each on a dark plate; between them the gym shows,
   // and the pickups fly in over it to their counters.
-  for (Rect plate : {Rect{60, 22, 320, 80}, Rect{400, 22, 360, 80}, Rect{800, 22, 266, 80}})
-    kit::image(hud, "CounterPlate", plate, "BarFrame");
+  kit::image(hud, "UIManager.LvPlate", {60, 22, 320, 80}, "BarFrame");
+  kit::image(hud, "UIManager.GoldPlate", {400, 22, 360, 80}, "BarFrame");
+  kit::image(hud, "UIManager.GemPlate", {800, 22, 266, 80}, "BarFrame");
   kit::image(hud, "LevelIcon", {22, 10, 96, 96}, "IconLevel");
-  ui.LvText = &kit::label(hud, "UIManager.LvText", {126, 18, 240, 88}, kNumber, "Lv.1");
+  // Each text keeps inside its plate: long amounts shrink to fit it.
+  ui.LvText = &kit::label(hud, "UIManager.LvText", {124, 22, 246, 80}, kNumber, "Lv.1");
   kit::image(hud, "GoldIcon", {hud::kGoldIconCentre.x - 40, hud::kGoldIconCentre.y - 40, 80, 80}, "IconGold");
-  ui.GoldText = &kit::label(hud, "UIManager.GoldText", {468, 18, 290, 88}, {48, true, engine::HAlign::Left, kGold, 5}, "0");
+  ui.GoldText = &kit::label(hud, "UIManager.GoldText", {466, 22, 286, 80}, {48, true, engine::HAlign::Left, kGold, 5}, "0");
   kit::image(hud, "GemIcon", {hud::kGemIconCentre.x - 40, hud::kGemIconCentre.y - 40, 80, 80}, "IconGem");
-  ui.GemText = &kit::label(hud, "UIManager.GemText", {868, 18, 196, 88}, {48, true, engine::HAlign::Left, kGem, 5}, "0");
+  ui.GemText = &kit::label(hud, "UIManager.GemText", {866, 22, 192, 80}, {48, true, engine::HAlign::Left, kGem, 5}, "0");
   ui.GoldAddAmountText = &kit::label(hud, "UIManager.GoldAddAmountText", {468, 92, 300, 46},
                                      {36, true, engine::HAlign::Left, kGold, 4});
   ui.GoldAddAmountTextTransform = hud.findChild("UIManager.GoldAddAmountText");
@@ -157,6 +160,7 @@ UIManager& addHud(engine::Game& game) {
   for (GameObject* b : {&daily, &options, &shop}) b->setActive(false);
 
   ui.FeverEffectSprite = {"FeverEffect01", "FeverEffect02"};
+  ui.levelUpEffect = &game.createObject("UIManager.LevelUpEffect").addBehaviour<LevelUpEffect>();
   return ui;
 }
 

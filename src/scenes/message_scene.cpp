@@ -13,10 +13,14 @@ void addMessagePopup(engine::Game& game) {
   anim.transition = MessagePopup::transition();
   anim.state = "Hidden";
 
-  // Just under the HUD, between the side columns, above the figure's head.
-  engine::GameObject& panel = kit::widget(root, "MessagePanel", {180, 330, 720, 170});
+  // Between the side columns; each message takes the place that hides neither
+  // what was just pressed nor an open panel's head (under the HUD by default).
+  engine::GameObject& panel = kit::widget(root, "MessagePanel", {180, MessagePopup::kSlotTops[0], 720, 170});
   engine::Image& frame = panel.addImage();
   frame.sprite = "MessageFrame";
+  // The frame art is a little translucent: a second layer makes the pop-up
+  // opaque, so what it covers does not read through the message.
+  engine::Image& layer = kit::image(panel, "MessagePanel.Layer", {0, 0, 720, 170}, "MessageFrame");
   engine::Text& text = kit::label(panel, "MessageManager.MessageText", {30, 14, 660, 142}, {44, true, engine::HAlign::Center, engine::Color::white(), 4});
   text.wrap = true;
   panel.setActive(false);
@@ -28,7 +32,9 @@ void addMessagePopup(engine::Game& game) {
   popup.anim = &anim;
   popup.panel = &panel;
   popup.frame = &frame;
+  popup.layer = &layer;
   popup.text = &text;
+  mm.popup = &popup;
 }
 
 }  // namespace scenes

@@ -12,63 +12,10 @@ namespace scenes::panelkit {
 using engine::Color;
 using engine::GameObject;
 
-namespace {
-
-// Width of a text in ems, estimated per code point: the screens have no font
-// metrics, and translations run far longer than the English the rows were
-// laid out for.
-float estimateEms(const std::string& s, bool bold) {
-  float ems = 0;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (len >= 3) ems += 1.0f;  // Hangul, kana and Han are square
-    else if (c == ' ') ems += 0.26f;
-    else if (c == '.' || c == ',' || c == ':' || c == '\'' || c == '!') ems += 0.28f;
-    else if (c >= 'A' && c <= 'Z') ems += 0.64f;
-    else if (c >= '0' && c <= '9') ems += 0.57f;
-    else if (c == '%') ems += 0.86f;
-    else ems += 0.53f;
-    i += len;
-  }
-  return bold ? ems * 1.04f : ems;
-}
-
-class TextFitter : public engine::Behaviour {
- public:
-  struct Entry {
-    engine::Text* text;
-    float baseSize, width, minSize;
-    std::string fitted;  // the text the size was last chosen for
-  };
-  std::vector<Entry> entries;
-
-  // Texts change rarely; a label rewritten this frame is fitted on the next.
-  void update() override {
-    for (Entry& e : entries) {
-      if (e.text->text == e.fitted) continue;
-      e.fitted = e.text->text;
-      const float ems = estimateEms(e.fitted, e.text->bold);
-      float size = e.baseSize;
-      if (ems * size > e.width) size = std::max(e.minSize, e.width / ems);
-      e.text->fontSize = size;
-    }
-  }
-};
-
-constexpr const char* kFitterName = "PanelOnOffManager.TextFitter";
-
-}  // namespace
-
 void fitWidth(GameObject& o, float minSize) {
   if (!o.text) return;
-  GameObject* holder = o.game().find(kFitterName);
-  if (!holder) holder = &o.game().createObject(kFitterName);
-  TextFitter* fitter = nullptr;
-  for (auto& b : holder->behaviours())
-    if ((fitter = dynamic_cast<TextFitter*>(b.get()))) break;
-  if (!fitter) fitter = &holder->addBehaviour<TextFitter>();
-  fitter->entries.push_back({o.text.get(), o.text->fontSize, o.size.x, std::min(minSize, o.text->fontSize), {}});
+  o.text->fitToBox = true;
+  o.text->minFontSize = minSize;
 }
 
 GameObject& widget(GameObject& parent, const std::string& name, float x, float y, float w, float h) {
@@ -87,6 +34,7 @@ engine::Image& image(GameObject& o, const std::string& sprite, Color color) {
 
 engine::Text& label(GameObject& o, float fontSize, Color color, bool bold, engine::HAlign align) {
   engine::Text& t = o.addText();
+  t.fitToBox = true;
   t.fontSize = fontSize;
   t.color = color;
   t.bold = bold;
@@ -100,7 +48,7 @@ namespace {
 constexpr float kFrameInset = 32;
 
 // One of the art's corner bands: the whole art clipped to its top or bottom.
-void frameBand(GameObject& o, const char* sprite, bool top, float inset, int layer) {
+engine::Image& frameBand(GameObject& o, const char* sprite, bool top, float inset, int layer) {
   GameObject& band = widget(o, o.name + (top ? ".Top" : ".Bottom") + (layer ? std::to_string(layer) : ""), 0, 0,
                             o.size.x, o.size.y);
   engine::Image& img = image(band, sprite);
@@ -108,19 +56,21 @@ void frameBand(GameObject& o, const char* sprite, bool top, float inset, int lay
   img.fillMethod = engine::FillMethod::Vertical;
   img.fillOrigin = top ? 1 : 0;
   img.fillAmount = std::min(0.5f, inset / std::max(1.0f, o.size.y));
+  return img;
 }
 
 }  // namespace
 
-void flatFrame(GameObject& o, const FrameArt& art, bool takesTaps) {
+void flatFrame(GameObject& o, const FrameArt& art, bool takesTaps, Color tint) {
   engine::Image& self = image(o, "", Color::clear());
   self.raycastTarget = takesTaps;
+  auto tinted = [&tint](Color c) { return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a}; };
   const float w = o.size.x, h = o.size.y, middle = std::max(0.0f, h - 2 * kFrameInset);
-  frameBand(o, art.sprite, true, kFrameInset, 0);
-  frameBand(o, art.sprite, false, kFrameInset, 0);
-  image(widget(o, o.name + ".Body", art.edgeWidth, kFrameInset, w - 2 * art.edgeWidth, middle), "", art.body);
-  image(widget(o, o.name + ".EdgeL", 0, kFrameInset, art.edgeWidth, middle), "", art.edge);
-  image(widget(o, o.name + ".EdgeR", w - art.edgeWidth, kFrameInset, art.edgeWidth, middle), "", art.edge);
+  frameBand(o, art.sprite, true, kFrameInset, 0).color = tint;
+  frameBand(o, art.sprite, false, kFrameInset, 0).color = tint;
+  image(widget(o, o.name + ".Body", art.edgeWidth, kFrameInset, w - 2 * art.edgeWidth, middle), "", tinted(art.body));
+  image(widget(o, o.name + ".EdgeL", 0, kFrameInset, art.edgeWidth, middle), "", tinted(art.edge));
+  image(widget(o, o.name + ".EdgeR", w - art.edgeWidth, kFrameInset, art.edgeWidth, middle), "", tinted(art.edge));
 }
 
 engine::Text& lockCaption(GameObject& cover, const std::string& iconName, const std::string& captionName, float iconX,
@@ -136,18 +86,9 @@ engine::Text& lockCaption(GameObject& cover, const std::string& iconName, const 
 }
 
 void lockCover(GameObject& o) {
-  // Two layers of the dark art, so the row under it only shows faintly.
-  engine::Image& self = image(o, "", Color::clear());
-  self.raycastTarget = true;
-  const float w = o.size.x, h = o.size.y, middle = std::max(0.0f, h - 2 * 24);
-  for (int layer = 0; layer < 2; ++layer) {
-    frameBand(o, "LockOverlay", true, 24, layer);
-    frameBand(o, "LockOverlay", false, 24, layer);
-  }
-  image(widget(o, o.name + ".Body", 0, 24, w, middle), "", Color::hex(0x070B18, 0.93f));
-  const Color stroke = Color::hex(0x8A93AD, 0.35f);
-  image(widget(o, o.name + ".EdgeL", 2, 24, 3, middle), "", stroke);
-  image(widget(o, o.name + ".EdgeR", w - 5, 24, 3, middle), "", stroke);
+  // The row's own art darkened, every pixel opaque: nothing of the row under
+  // it shows through, whatever its language writes there.
+  flatFrame(o, kRowArt, true, Color::hex(0x4F5158));
 }
 
 GameObject& panel(engine::Game& game, PanelOnOffManager& pm, int index, const std::string& name, int titleText) {

@@ -30,6 +30,8 @@ inline constexpr engine::Color kHp = engine::Color::hex(0xFF5A5A);
 
 engine::GameObject& widget(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h);
 engine::Image& image(engine::GameObject& o, const std::string& sprite, engine::Color color = engine::Color::white());
+// A label that keeps inside its widget: it shrinks to fit (down to the
+// text's readable floor, minFontSize) and what still does not fit is clipped.
 engine::Text& label(engine::GameObject& o, float fontSize, engine::Color color, bool bold,
                     engine::HAlign align = engine::HAlign::Center);
 // Large frames drawn cheaply: the stretchable art only for its top and bottom
@@ -43,18 +45,21 @@ struct FrameArt {
 inline constexpr FrameArt kPanelArt{"PanelFrame", engine::Color::hex(0x0E1428), engine::Color::hex(0x2C3A63), 4};
 inline constexpr FrameArt kRowArt{"RowFrame", engine::Color::hex(0x0E1428), engine::Color::hex(0x3A4B80), 4};
 inline constexpr FrameArt kInnerArt{"PanelInner", engine::Color::hex(0x1B2440), engine::Color::hex(0x233058), 3};
-// Gives `o` the look of `art` at its size; its own image is invisible but takes
-// taps when `takesTaps` is set.
-void flatFrame(engine::GameObject& o, const FrameArt& art, bool takesTaps = false);
-// A lock cover over a row: dark enough to read a caption on, and it takes the
-// taps meant for what is under it.
+// Gives `o` the look of `art` at its size, multiplied by `tint`; its own image
+// is invisible but takes taps when `takesTaps` is set.
+void flatFrame(engine::GameObject& o, const FrameArt& art, bool takesTaps = false,
+               engine::Color tint = engine::Color::white());
+// A lock cover over a row: the row's art darkened and opaque, so the row under
+// it never shows through and its caption reads clearly; it takes the taps
+// meant for what is under it.
 void lockCover(engine::GameObject& o);
 // The lock icon and the wrapped caption on such a cover: the icon 96 px square
 // at `iconX`, the caption from `captionX` to `rightPad` short of the cover's edge.
 engine::Text& lockCaption(engine::GameObject& cover, const std::string& iconName, const std::string& captionName,
                           float iconX, float captionX, float rightPad, float fontSize);
-// Keeps a one-line label inside its widget's width: its font shrinks (never
-// below `minSize`) when its text would run longer, and grows back after.
+// Keeps a label inside its widget: its font shrinks (never below `minSize`)
+// when its text would run outside, and grows back after; what still does not
+// fit is clipped. Shorthand for setting the label's fitToBox and minFontSize.
 void fitWidth(engine::GameObject& label, float minSize);
 // A panel of the table: hidden frame at the panel band with its title label
 // (the caption is written by `titleText` on every language redraw).

@@ -30,16 +30,18 @@ UpgradeManager& addUpgradePanel(engine::Game& game, PanelOnOffManager& pm) {
     GameObject& row = widget(p, indexed("Row", i), kRowX, kRowTop + kRowPitch * i, kRowW, kRowH);
     flatFrame(row, kRowArt);
 
-    // Translations run long: each line shrinks to stay clear of the button.
-    GameObject& name = widget(row, indexed("NameText", i), 28, 6, 616, 48);
-    um.NameText.push_back(&label(name, 40, kText, true, engine::HAlign::Left));
-    fitWidth(name, 28);
-    GameObject& info = widget(row, indexed("InfoText01", i), 28, 52, 616, 40);
-    um.InfoText01.push_back(&label(info, 34, kTextSecondary, false, engine::HAlign::Left));
-    fitWidth(info, 22);
-    GameObject& preview = widget(row, indexed("InfoText02", i), 28, 92, 616, 40);
-    um.InfoText02.push_back(&label(preview, 36, kExp, true, engine::HAlign::Left));
-    fitWidth(preview, 26);
+    // Three lines, each with room for accents above and descenders below,
+    // clear of the row's border; translations that run long shrink to fit.
+    GameObject& name = widget(row, indexed("NameText", i), 28, 4, 616, 42);
+    um.NameText.push_back(&label(name, 34, kText, true, engine::HAlign::Left));
+    fitWidth(name, 24);
+    GameObject& info = widget(row, indexed("InfoText01", i), 28, 44, 616, 34);
+    um.InfoText01.push_back(&label(info, 27, kTextSecondary, false, engine::HAlign::Left));
+    fitWidth(info, 20);
+    // Above the darker band along the row's foot.
+    GameObject& preview = widget(row, indexed("InfoText02", i), 28, 78, 616, 40);
+    um.InfoText02.push_back(&label(preview, 30, kExp, true, engine::HAlign::Left));
+    fitWidth(preview, 22);
 
     // The price button: buys on click, and again every frame while held.
     GameObject& btn = widget(row, indexed("BtnImage", i), kBtnX, (kRowH - kBtnH) / 2, kBtnW, kBtnH);

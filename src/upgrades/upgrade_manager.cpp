@@ -251,6 +251,18 @@ void UpgradeManager::UpdateUpgradePanelText() {
                                   d.playerSuperCriticalProbabilityLv};
   const double gold = d.gold;
   const int gem = d.gem;
+  // Everything the rows show; unchanged, the texts stand as they are.
+  const PlayerManager* pm = PlayerManager::instance;
+  auto cost = [this](int i) { return i < static_cast<int>(upgradeCost.size()) ? upgradeCost[i] : 0.0; };
+  if (!shown_.changed({static_cast<double>(lang), gold, static_cast<double>(gem), static_cast<double>(superCriticalGemCost),
+                       static_cast<double>(levels[0]), static_cast<double>(levels[1]), static_cast<double>(levels[2]),
+                       static_cast<double>(levels[3]), static_cast<double>(levels[4]), static_cast<double>(levels[5]),
+                       static_cast<double>(levels[6]), cost(0), cost(1), cost(2), cost(3), cost(4), cost(5), cost(6),
+                       pm ? pm->playerPowerSum : 0, pm ? pm->powerNextLvSum : 0, pm ? pm->playerMaxHpSum : 0,
+                       pm ? pm->hpNextLvSum : 0, pm ? pm->playerRestoreHpSum : 0, pm ? pm->restoreHpNextLvSum : 0,
+                       d.playerCriticalPower, static_cast<double>(d.playerCriticalProbability), d.playerSuperCriticalPower,
+                       static_cast<double>(d.playerSuperCriticalProbability), relicBuff(1), relicBuff(9)}))
+    return;
   const int rows = std::min<int>(kSlotCount, static_cast<int>(NameText.size()));
   for (int i = 0; i < rows; ++i) {
     if (engine::Text* t = at(InfoText01, i); t && i < static_cast<int>(UpgradeInfo.size())) setText(t, UpgradeInfo[i]);

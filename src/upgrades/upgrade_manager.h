@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "presentation/redraw_key.h"
 #include "engine/components.h"
 
 namespace engine {
@@ -68,4 +69,6 @@ class UpgradeManager : public engine::Behaviour, public engine::SingleInstance<U
  private:
   void writePreview_(int slot, std::string& out) const;
   void clearFlags_();
+  // What the open panel's texts were last written from.
+  presentation::RedrawKey<30> shown_;
 };
