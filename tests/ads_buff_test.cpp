@@ -306,10 +306,12 @@ TEST(AdsBuff, EveryKindIsCountedOnceAndTheDailyVideoPaysItsGems) {
     } else {
       EXPECT_EQ(g.d().gem, gem);
     }
+    if (c.kind == 10) {
+      // The free draws cool down for 10 s in test mode.
+      EXPECT_GE(g.d().adsGachaRelicRemainTime, 1);
+      EXPECT_LE(g.d().adsGachaRelicRemainTime, 10);
+    }
   }
-  // The free draws cool down for 10 s in test mode.
-  EXPECT_GE(g.d().adsGachaRelicRemainTime, 1);
-  EXPECT_LE(g.d().adsGachaRelicRemainTime, 10);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/data_ctrl.h"
 #include "engine/random.h"
 #include "items/gacha_manager.h"
+#include "platform/ad_service.h"
 #include "items/gacha_particle_manager.h"
 #include "items/gacha_result_anim.h"
 #include "items/item_manager.h"
@@ -257,9 +258,8 @@ TEST(Gacha, AVideoDrawIsFreeCountsNothingAndItsButtonCountsDown) {
   g.data().gem = 3;
   const auto before = g.counts(1);
   g.tap(col("AdsBtn", 1));
-  // The completed video's grant: the countdown, then the draw.
-  g.data().adsGachaCostumeRemainTime = g.gm().adsGachaMaxCoolTime;
-  g.gm().AdsGachaResult();
+  // The video plays to its end; its grant sets the countdown, then draws once.
+  while (g.app.ads().isShowing()) g.app.stepFrame();
   int gained = 0;
   for (int k = 0; k < 28; ++k) gained += g.counts(1)[k] - before[k];
   EXPECT_EQ(gained, 1);

@@ -409,7 +409,7 @@ TEST(Hud, MessagesTakeTheirTextColourAndSoundFromTheTable) {
   // The day just rewarded, the user code.
   h.d().attendanceDay = 2;
   h.mm().MessageOn(19);
-  EXPECT_EQ(h.mm().MessageText->text, "1" + h.text(185));
+  EXPECT_EQ(h.mm().MessageText->text, phrases::dayClaimedLine(1));
   h.mm().MessageOn(38);
   EXPECT_EQ(h.mm().MessageText->text, std::to_string(static_cast<int>(h.d().userCode)));
 

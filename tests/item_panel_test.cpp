@@ -11,6 +11,7 @@
 #include "core/data_ctrl.h"
 #include "items/gacha_manager.h"
 #include "items/item_manager.h"
+#include "localization/phrases.h"
 #include "localization/language_manager.h"
 #include "presentation/number_format.h"
 #include "presentation/panel_on_off_manager.h"
@@ -190,12 +191,12 @@ TEST(ItemPanel, ANewLanguageRewritesTheOpenGridAndTheGachaTexts) {
   LanguageManager::languageManager->LocalizeChanged();
   g.open();
   const std::string english = im.InfoText[0]->text;
-  EXPECT_EQ(english, g.text(13) + ", " + g.text(14) + "\nx1.0" + g.text(25));
+  EXPECT_EQ(english, g.text(13) + ", " + g.text(14) + "\n" + phrases::multiplierLabel("1.0"));
   DataCtrl::dataCtrl->Language = 4;  // Russian
   LanguageManager::languageManager->LocalizeChanged();
   g.frames(1);
   EXPECT_NE(im.InfoText[0]->text, english);
-  EXPECT_EQ(im.InfoText[0]->text, g.text(13) + ", " + g.text(14) + "\nx1.0" + g.text(25));
+  EXPECT_EQ(im.InfoText[0]->text, g.text(13) + ", " + g.text(14) + "\n" + phrases::multiplierLabel("1.0"));
   EXPECT_EQ(im.EquipBtnText[0]->text, g.text(45));
   EXPECT_EQ(im.TabBtnText[0]->text, g.text(40));
   EXPECT_EQ(im.CombineAllBtnText->text, g.text(43));

@@ -11,10 +11,10 @@
 
 namespace {
 
-// A complete sheet: ten columns, two header rows and 299 texts.
+// A complete sheet: ten columns, two header rows and every text the game reads.
 std::string goodSheet(const std::string& eol = "\n", const std::string& first = "안녕") {
   std::string s = "ko\ten\tja\tzh\tru\tes\tfr\tuk\tvi\tpt" + eol + "한국어\tEnglish\t日本語\t中文\tРусский\tEspañol\tFrançais\tУкраїнська\tTiếng Việt\tPortuguês";
-  for (int k = 0; k < 299; ++k) {
+  for (int k = 0; k < static_cast<int>(localization::kTextCount); ++k) {
     s += eol;
     s += k == 0 ? first : "키" + std::to_string(k);
     for (int c = 1; c < 10; ++c) s += "\tt" + std::to_string(k) + "_" + std::to_string(c);
@@ -55,8 +55,8 @@ TEST(LangImportTest, GoodSheetsReplaceTheFileAndBadOnesLeaveItWhole) {
   server.route("/short.tsv", answer(200, shortRow));
   server.route("/tiny.tsv", answer(200, "ko\ten"));
   server.route("/missing.tsv", answer(404, goodSheet()));  // an error page that even looks like a sheet
-  struct Bad { const char* path; const char* says; };
-  for (Bad b : {Bad{"/short.tsv", "line 301"}, {"/tiny.tsv", "line"}, {"/missing.tsv", "404"}, {"/nothing", "404"}}) {
+  struct Bad { const char* path; std::string says; };
+  for (const Bad& b : {Bad{"/short.tsv", "line " + std::to_string(localization::kTextCount + 2)}, Bad{"/tiny.tsv", "line"}, Bad{"/missing.tsv", "404"}, Bad{"/nothing", "404"}}) {
     ImportResult r = importFrom(server.url(b.path), out);
     EXPECT_EQ(r.status, 1) << b.path;
     EXPECT_NE(r.err.find(b.says), std::string::npos) << b.path << ": " << r.err;
@@ -67,7 +67,7 @@ TEST(LangImportTest, GoodSheetsReplaceTheFileAndBadOnesLeaveItWhole) {
   ASSERT_EQ(importFrom(server.url("/good.tsv"), out).status, 0);
   localization::LangTable t;
   ASSERT_FALSE(t.loadFile(out));
-  EXPECT_EQ(t.textCount(), 299u);
+  EXPECT_EQ(t.textCount(), localization::kTextCount);
   EXPECT_EQ(t.originalStr()[0], "안녕");
 
   // CRLF line ends: no carriage return is left in the last column.

@@ -6,12 +6,14 @@
 #include "engine/game.h"
 #include "items/item_manager.h"
 #include "localization/language_manager.h"
+#include "localization/phrases.h"
 #include "presentation/audio_manager.h"
-#include "presentation/buff_fields.h"
 #include "presentation/message_popup.h"
 #include "presentation/number_format.h"
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
+#include "rewards/ads_buff_manager.h"
+#include "shop/shop_manager.h"
 
 namespace {
 
@@ -54,7 +56,8 @@ void MessageManager::MessageOn(int messageKind) {
     case 2: body = text(168); sound(&no, Channel::Message); break;
     case 3: body = text(169); sound(&no, Channel::Message); break;
     case 4:
-      body = text(66) + " " + std::to_string(buff_fields::adsGem()) + text(27) + " " + text(170) + "!";
+      body = text(66) + " " + std::to_string(AdsBuffManager::instance ? static_cast<int>(AdsBuffManager::instance->adsGem) : 0) +
+             text(27) + " " + text(170) + "!";
       sound(&item, Channel::Message);
       break;
     case 5: body = text(171); sound(audio ? &audio->BuffApply : nullptr, Channel::Effect); break;
@@ -66,7 +69,12 @@ void MessageManager::MessageOn(int messageKind) {
              " " + text(175);
       sound(audio ? &audio->LevelUp : nullptr, Channel::Message);
       break;
-    case 9: body = text(176); sound(&no, Channel::Message); break;
+    case 9:
+      // Two refusals share message 9: the top grade cannot be combined (item
+      // panel), too few gems for a relic draw (gacha panel).
+      body = text(PanelOnOffManager::instance && PanelOnOffManager::instance->isShown(PanelOnOffManager::kGacha) ? 277 : 176);
+      sound(&no, Channel::Message);
+      break;
     case 10: {
       // The text follows the kind the item panel acts on; any other kind keeps the old text.
       const int kind = ItemManager::instance ? ItemManager::instance->currentItemKind : -1;
@@ -78,7 +86,7 @@ void MessageManager::MessageOn(int messageKind) {
       break;
     }
     case 13:
-      body = amount(buff_fields::purchasedGold()) + " " + text(18) + " " + text(180);
+      body = phrases::goldAmountLabel(amount(ShopManager::instance ? ShopManager::instance->purchasedGold : 0.0)) + " " + text(180);
       sound(audio ? &audio->PurchaseGold : nullptr, Channel::Message);
       break;
     case 14: body = text(181); sound(&item, Channel::Message); break;
@@ -87,7 +95,7 @@ void MessageManager::MessageOn(int messageKind) {
     case 18: body = text(184); sound(&no, Channel::Message); break;
     case 19:
       // The day counter has already moved on to the next day.
-      body = std::to_string(DataCtrl::dataCtrl ? static_cast<int>(DataCtrl::dataCtrl->attendanceDay) - 1 : 0) + text(185);
+      body = phrases::dayClaimedLine(DataCtrl::dataCtrl ? static_cast<int>(DataCtrl::dataCtrl->attendanceDay) - 1 : 0);
       sound(&item, Channel::Message);
       break;
     case 20: body = text(186); sound(&no, Channel::Message); break;

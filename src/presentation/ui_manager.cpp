@@ -11,8 +11,8 @@
 #include "localization/language_manager.h"
 #include "localization/phrases.h"
 #include "presentation/audio_manager.h"
-#include "presentation/buff_fields.h"
 #include "presentation/level_up_effect.h"
+#include "rewards/ads_buff_manager.h"
 #include "training/challenge_fields.h"
 #include "training/gold_mode_manager.h"
 #include "training/player_controller.h"
@@ -344,7 +344,8 @@ void UIManager::UpdateChallengeBtnText() {
 
 void UIManager::UpdateAdsUiBtnSliderUpdate() {
   DataCtrl& d = *DataCtrl::dataCtrl;
-  const float coolMax = buff_fields::adsCoolTimeMax();
+  const AdsBuffManager* ads = AdsBuffManager::instance;
+  const float coolMax = ads ? static_cast<float>(ads->adsCoolTimeMax) : 0.0f;
   auto fraction = [coolMax](int remain) { return coolMax > 0 ? static_cast<float>(remain) / coolMax : 0.0f; };
   const int autoTime = d.adsAutoTouchRemainTime, x2Time = d.adsX2BuffRemainTime, goldTime = d.adsX2GoldRemainTime;
   const int package = d.packageItemLv;
@@ -359,7 +360,7 @@ void UIManager::UpdateAdsUiBtnSliderUpdate() {
       AutoBtnSlider->color = kAutoYellow;
     } else {
       AutoBtnSlider->color = kAutoPackageColor;
-      if (engine::Image* img = buff_fields::AutoBtnImage()) img->color = engine::Color::white();
+      if (ads && ads->AutoBtnImage) ads->AutoBtnImage->color = engine::Color::white();
     }
   }
 }

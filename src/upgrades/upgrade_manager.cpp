@@ -212,7 +212,7 @@ void UpgradeManager::writePreview_(int slot, std::string& out) const {
   auto chanceRow = [&](int chance) {
     out += presentation::formatOneDecimal(static_cast<float>(chance) * 0.1f);
     out += "% -> ";
-    out += presentation::formatOneDecimal(static_cast<float>(chance + 1) * 0.1f);
+    out += presentation::formatOneDecimal(static_cast<float>(static_cast<long long>(chance) + 1) * 0.1f);
     out += '%';
   };
   switch (slot) {
