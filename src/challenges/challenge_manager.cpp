@@ -1,6 +1,238 @@
 #include "challenges/challenge_manager.h"
 
+#include "challenges/challenge_links.h"
+#include "challenges/opponent_data.h"
 #include "core/data_ctrl.h"
+#include "core/player_manager.h"
+#include "localization/language_manager.h"
+#include "presentation/audio_manager.h"
+#include "presentation/bg_manager.h"
+#include "presentation/camera_manager.h"
+#include "presentation/message_manager.h"
+#include "presentation/number_format.h"
+#include "presentation/panel_on_off_manager.h"
+#include "presentation/ui_manager.h"
+#include "training/gold_mode_manager.h"
+#include "training/player_controller.h"
+
+namespace {
+
+const std::string& text(int n) { return LanguageManager::textOf(n); }
+void show(engine::GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+void message(int n) {
+  if (MessageManager::instance) MessageManager::instance->MessageOn(n);
+}
+AudioManager* audio() { return AudioManager::instance; }
+// An amount as every reward label writes it: whole, then the short form with units.
+std::string amountText(double value) {
+  const std::string whole = presentation::formatWhole(value);
+  return UIManager::instance ? UIManager::instance->ChangeNumber(whole) : whole;
+}
+double goldBuff() { return PlayerManager::instance ? PlayerManager::instance->goldBuffSum : 1; }
+double expBuff() { return PlayerManager::instance ? PlayerManager::instance->expBuffSum : 1; }
+
+// A stored countdown runs down one second at a time while the scene lives.
+engine::Routine countDown(core::StoredInt& remain) {
+  for (;;) {
+    co_await engine::waitSeconds(1.0f);
+    if (remain > 0) remain -= 1;
+  }
+}
+
+}  // namespace
+
+void ChallengeManager::start() {
+  if (UIManager* ui = UIManager::instance) {
+    BtnWhite = ui->BtnWhite;
+    BtnYellow = ui->BtnYellow;
+  }
+  isChallenge = isChallengeFinish = isBjChallenge = isBjChallengeFinish = false;
+  isDumbbellChallenge = isDumbbellChallengeFinish = false;
+  isBjPanelOn = isGiveUp = isDumbbellWin = isDumbbellLose = isLatestOpponent = false;
+  dumbbellChallengeMaxTime = 30;
+  maxCount = 100;
+  currentChallengeStage = 0;
+  MinimumFightClickNum = 100;
+  winPlayDelay = 0.1f;
+  losePlayDelay = 0.2f;
+  ObjSetting();
+  ResetChallenge();
+  startRoutine(CoolTimeFun(), "CoolTimeFun");
+  startRoutine(BjChallengeCoolTimeFun(), "BjChallengeCoolTimeFun");
+  startRoutine(DumbbellChallengeCoolTimeFun(), "DumbbellChallengeCoolTimeFun");
+}
+
+engine::Routine ChallengeManager::CoolTimeFun() { return countDown(DataCtrl::dataCtrl->challengeCoolTimeRemain); }
+engine::Routine ChallengeManager::BjChallengeCoolTimeFun() {
+  return countDown(DataCtrl::dataCtrl->bjChallengeCoolTimeRemain);
+}
+engine::Routine ChallengeManager::DumbbellChallengeCoolTimeFun() {
+  return countDown(DataCtrl::dataCtrl->dumbbellchallengeCoolTimeRemain);
+}
+
+void ChallengeManager::update() {
+  const float dt = deltaTime();
+  if (criticalTime > 0) criticalTime -= dt;
+  if (opponentCriticalHeadPow > 0) opponentCriticalHeadPow -= dt;
+}
+
+// ---- the stage panel ---------------------------------------------------------------
+
+void ChallengeManager::OpenChallengePanel() {
+  DataCtrl& d = *DataCtrl::dataCtrl;
+  if (d.challengeCoolTimeRemain > 0) return message(3);
+  if (GoldModeManager::instance && GoldModeManager::instance->isGoldMode) return message(32);
+  if (isBjChallenge || isDumbbellChallenge) {
+    if (audio()) audio()->PlayMessageEfx(audio()->BtnNo01Efx);
+    return;
+  }
+  if (isChallenge) {
+    isGiveUp = true;
+    WinLoseCheck();
+    return;
+  }
+  isBjPanelOn = false;
+  if (PanelOnOffManager::instance) PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kChallenge);
+}
+
+void ChallengeManager::ChangeStage(int num) {
+  const OpponentData* od = OpponentData::instance;
+  if (!od || num < 0 || num >= od->availableOpponentLimit / 10 || num >= od->opponentLimit / 10) return message(31);
+  currentChallengeStage = num;
+  UpdateChallengePanel();
+  if (audio()) audio()->PanelEfx(audio()->PanelOnEfx);
+}
+
+void ChallengeManager::UpdateChallengePanel() {
+  const OpponentData* od = OpponentData::instance;
+  if (!od || !DataCtrl::dataCtrl) return;
+  const int s = currentChallengeStage;
+  const int L = DataCtrl::dataCtrl->challengeLv;
+  for (size_t i = 0; i < OpponentImage.size(); ++i) {
+    const int k = s * 10 + static_cast<int>(i);
+    if (k >= od->opponentLimit) break;
+    if (i < BgImage.size() && BgImage[i] && s < static_cast<int>(od->ChallengeStageColor.size()))
+      BgImage[i]->color = od->ChallengeStageColor[s];
+    if (OpponentImage[i] && k < static_cast<int>(OpponentSprite.size())) OpponentImage[i]->sprite = OpponentSprite[k];
+    if (i < OpponentNameText.size() && OpponentNameText[i]) OpponentNameText[i]->text = od->opponentName[k];
+    if (i < GoldRewardText.size() && GoldRewardText[i])
+      GoldRewardText[i]->text = amountText(od->oppoenentGoldReward[k] * goldBuff());
+    if (i < ExpRewardText.size() && ExpRewardText[i])
+      ExpRewardText[i]->text = amountText(od->opponentExpReward[k] * expBuff());
+    if (i < BtnText.size() && BtnText[i]) BtnText[i]->text = text(161);
+    if (i < LockFrame.size()) show(LockFrame[i], !(L - 1 >= k));
+  }
+  for (size_t t = 0; t < TapBtnText.size() && t < od->name.size(); ++t)
+    if (TapBtnText[t]) TapBtnText[t]->text = od->name[t];
+  for (size_t t = 0; t < TapBtnObj.size(); ++t) {
+    show(TapBtnObj[t], (L - 1) / 10 >= static_cast<int>(t));
+    if (t < TapBtnImage.size() && TapBtnImage[t])
+      TapBtnImage[t]->sprite = L > 10 && static_cast<int>(t) == s ? BtnYellow : BtnWhite;
+  }
+}
+
+// ---- closing a challenge -----------------------------------------------------------
+
+void ChallengeManager::payStageReward_(int num) {
+  DataCtrl& d = *DataCtrl::dataCtrl;
+  const int k = currentOpponent;
+  const int limit = OpponentData::instance ? OpponentData::instance->opponentLimit : 60;
+  // Beating the newest opponent opens the next; after the last one the level rests at 61.
+  if (d.challengeLv <= limit && d.challengeLv == k + 1) d.challengeLv += 1;
+  challengeGoldReward *= num;
+  challengeExpReward *= num;
+  const double gold = challengeGoldReward * goldBuff();
+  const double exp = challengeExpReward * expBuff();
+  d.gold += gold;
+  if (PlayerManager::instance) PlayerManager::instance->ExpGrant(exp);
+  if (audio()) audio()->PlayRewardEfx(audio()->PurchaseGold);
+  if (UIManager* ui = UIManager::instance) {
+    if (ui->GoldAddAmountText) ui->GoldAddAmountText->text = "+" + amountText(gold);
+    if (ui->GoldAddAmountTextTransform) ui->GoldAddAmountTextTransform->localScale = {1.5f, 1.5f};
+    if (ui->ExpAddAmountText) ui->ExpAddAmountText->text = "+" + amountText(exp);
+    if (ui->ExpAddAmountTextTransfom) ui->ExpAddAmountTextTransfom->localScale = {1.5f, 1.5f};
+    ui->GoldUIOff();
+    ui->ExpUIOff();
+  }
+}
+
+void ChallengeManager::ChallengeResultBtn(int num) {
+  // Only a challenge whose result shows can be closed (the buttons and the ad
+  // completion come after the result); anything else is a stray call.
+  if (!isChallenge && !isBjChallenge && !isDumbbellChallenge) return;
+  if (num == 0) {
+    if (audio()) audio()->PanelEfx(audio()->PanelOnEfx);
+  } else if (isChallenge) {
+    payStageReward_(num);
+  }
+
+  // Nothing of the closed match may fire later.
+  for (const char* name : {"InvokeChallengeReadyPanelOff", "InvokeNextFightReady", "InvokeWinAniPlay", "InvokeWinAni02Play",
+                           "InvokeLoseAniPlay", "InvokeLoseAni02Play", "WinBtnSetActive", "LoseBtnSetActive"})
+    cancelInvoke(name);
+  if (isChallenge) {
+    if (num == 0 || !isLatestOpponent) DataCtrl::dataCtrl->challengeCoolTimeRemain = challengeCoolTimeMax;
+    isLatestOpponent = false;
+    winNum = loseNum = 0;
+    currentFight = 1;
+    playerWin = 0;
+    isChallenge = isChallengeFinish = false;
+    if (CameraManager::instance) CameraManager::instance->CameraSizeSetting();
+    if (PlayerController::instance) PlayerController::instance->PlayerPosScaleSetting();
+    ObjSetting();
+    ResetChallenge();
+    stopRoutine("OpponentAttack");
+    if (PlayerController::instance) PlayerController::instance->stopRoutine("ArmShivering");
+  }
+
+  isGiveUp = isResultOn = isBjPanelOn = false;
+  if (BgManager::instance) BgManager::instance->BgUpdate();
+  feverStop_();
+  show(ChallengeResultPanel, false);
+  if (audio()) audio()->PlayMusic(audio()->MainBGM);
+  if (PlayerManager::instance) PlayerManager::instance->AbilitySumUpdate();
+}
+
+void ChallengeManager::AdsRewardx3Btn() {
+  challenge_links::setAdsKind(5);
+  challenge_links::showRewardedVideo();
+}
+
+void ChallengeManager::UpdateRewardText() {
+  if (!ChallengeRewradInfoText) return;
+  if (isChallenge && playerWin == 2 && isResultOn) {
+    ChallengeRewradInfoText->text = text(19) + ": " + amountText(challengeExpReward * expBuff()) + "\n" + text(18) +
+                                    ": " + amountText(challengeGoldReward * goldBuff());
+  }
+}
+
+// ---- the steps every start shares --------------------------------------------------
+
+void ChallengeManager::feverStop_() {
+  UIManager* ui = UIManager::instance;
+  if (!ui || !ui->isFever) return;
+  ui->isFever = false;
+  if (PlayerController::instance && PlayerController::instance->PlayerAnim)
+    PlayerController::instance->PlayerAnim->setTrigger("IsFeverEnd");
+  if (PlayerManager::instance) PlayerManager::instance->AbilitySumUpdate();
+  if (ui->FeverSliderFill) ui->FeverSliderFill->color = UIManager::kFeverRestColor;
+}
+
+void ChallengeManager::prepare_() {
+  if (PanelOnOffManager::instance) PanelOnOffManager::instance->AllPanelOff();
+  challenge_links::hideRandomReward();
+  show(RewardBtn, false);
+  show(AdsRewardBtn, false);
+  show(OkBtn, false);
+  DataCtrl& d = *DataCtrl::dataCtrl;
+  const bool package = d.packageItemLv != 0;
+  challenge_links::autoTouchOff(package);
+  if (package) d.adsAutoTouchRemainTime = 0;
+  if (PlayerController::instance) PlayerController::instance->isTrainingReset = false;
+  feverStop_();
+}
 
 void ChallengeManager::GetDumbbellChallengeLv() {
   DataCtrl& d = *DataCtrl::dataCtrl;
