@@ -8,6 +8,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
+#include "engine/game_object.h"
 
 class OpponentFigure : public engine::Behaviour {
  public:
@@ -17,10 +18,16 @@ class OpponentFigure : public engine::Behaviour {
   std::vector<engine::SpriteRenderer*> hair;     // hair and beard
   std::vector<engine::SpriteRenderer*> band;
   std::vector<engine::SpriteRenderer*> wear;     // top and bottom
+  // Poses: the upper body bobs, the head drops and tilts (figure pixels, degrees).
+  engine::GameObject* upperBody = nullptr;
+  engine::GameObject* head = nullptr;
 
+  void start() override;
   void update() override;
 
  private:
+  void colour_();
+  engine::Vec2 bodyRest_, headRest_;
   int frame_ = -1;
   engine::Color skin_{-1, -1, -1, -1};
 };

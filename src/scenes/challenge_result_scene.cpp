@@ -11,8 +11,8 @@ using engine::GameObject;
 namespace {
 
 // Below the table of the wide fight view, so the figures stay in sight.
-constexpr float kX = 120, kY = 1000, kW = 840, kH = 430;
-constexpr float kBtnW = 340, kBtnH = 124, kBtnY = kH - kBtnH - 26;
+constexpr float kX = 120, kY = 1040, kW = 840, kH = 390;
+constexpr float kBtnW = 340, kBtnH = 120, kBtnY = kH - kBtnH - 24;
 
 // A stretchable button with an icon at its left and its caption beside it.
 GameObject& resultButton(GameObject& p, const std::string& name, const std::string& captionName, float x,

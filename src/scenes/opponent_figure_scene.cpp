@@ -53,22 +53,23 @@ void addOpponentFigure(engine::Game& game, PlayerController& pc) {
     return o;
   };
 
-  GameObject& leftArm = skinPart(part(root, "OpponentLeftArm", "LeftArm", 240, 420, {170, 50}, {-180, -492}, kLeftArm));
+  GameObject& upper = root.createChild("OpponentUpperBody");
+  GameObject& leftArm = skinPart(part(upper, "OpponentLeftArm", "LeftArm", 240, 420, {170, 50}, {-180, -492}, kLeftArm));
   (void)leftArm;
-  skinPart(part(root, "OpponentLeftHand", "LeftHand1", 160, 170, {80, 16}, {-258, -162}, kLeftHand));
+  skinPart(part(upper, "OpponentLeftHand", "LeftHand1", 160, 170, {80, 16}, {-258, -162}, kLeftHand));
   const Vec2 hip{0, -265};
   skinPart(part(root, "OpponentLegs", "Legs", 300, 280, {150, 10}, hip, kLegs));
   part(root, "OpponentShoes", "FigureShoes", 300, 280, {150, 10}, hip, kShoes);
   GameObject& bottom = byRow(part(root, "OpponentBottom", "", 300, 280, {150, 10}, hip, kBottom),
                              rows([](const opponent_look::Row& r) { return std::string(r.bottom); }));
   const Vec2 waist{0, -250};
-  GameObject& torso = skinPart(byRow(part(root, "OpponentTorso", "", 520, 400, {260, 394}, waist, kTorso),
+  GameObject& torso = skinPart(byRow(part(upper, "OpponentTorso", "", 520, 400, {260, 394}, waist, kTorso),
                                      rows([](const opponent_look::Row& r) { return std::string(r.torso); })));
-  GameObject& top = byRow(part(root, "OpponentTop", "", 520, 400, {260, 394}, waist, kTop),
+  GameObject& top = byRow(part(upper, "OpponentTop", "", 520, 400, {260, 394}, waist, kTop),
                           rows([](const opponent_look::Row& r) { return std::string(r.top); }));
 
   const Vec2 neck{0, -608};
-  GameObject& head = root.createChild("OpponentHeadPivot");
+  GameObject& head = upper.createChild("OpponentHeadPivot");
   head.localPosition = {neck.x, -neck.y};
   auto headPart = [&](const char* name, int order) -> GameObject& {
     return partUnder(head, neck, name, "", 400, 440, {200, 400}, neck, order);
@@ -110,6 +111,8 @@ void addOpponentFigure(engine::Game& game, PlayerController& pc) {
   look.hair = {beard.spriteRenderer.get(), hair.spriteRenderer.get()};
   look.band = {band.spriteRenderer.get()};
   look.wear = {top.spriteRenderer.get(), bottom.spriteRenderer.get()};
+  look.upperBody = &upper;
+  look.head = &head;
 
   if (PlayerManager* pm = PlayerManager::instance) {
     pm->OpponentSprite = parts;

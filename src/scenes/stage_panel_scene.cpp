@@ -28,11 +28,17 @@ std::string indexed(const char* field, int i) {
 // The portrait's layers over the head: beard, hair, headband, face; they follow
 // the opponent the slot shows (the head is the slot's OpponentImage).
 struct PortraitLayers {
-  engine::Image *beard, *hair, *band;
+  GameObject *beard, *hair, *band;
 };
 
 class SlotPortraits : public engine::Behaviour {
  public:
+  // A layer the opponent does not have is hidden (an image without a sprite is a plain box).
+  static void set(GameObject* layer, const char* sprite, Color c) {
+    layer->setActive(*sprite != 0);
+    layer->image->sprite = sprite;
+    layer->image->color = c;
+  }
   GameObject* panel = nullptr;
   PortraitLayers layers[kSlots]{};
   void update() override {
@@ -45,12 +51,9 @@ class SlotPortraits : public engine::Behaviour {
       const opponent_look::Row& r = opponent_look::row(k);
       if (const OpponentData* od = OpponentData::instance; od && k < static_cast<int>(od->OpponentSkinColor.size()))
         cm->OpponentImage[i]->color = od->OpponentSkinColor[k];
-      layers[i].beard->sprite = r.beard;
-      layers[i].beard->color = r.hairColor;
-      layers[i].hair->sprite = r.hair;
-      layers[i].hair->color = r.hairColor;
-      layers[i].band->sprite = r.headband;
-      layers[i].band->color = r.bandColor;
+      set(layers[i].beard, r.beard, r.hairColor);
+      set(layers[i].hair, r.hair, r.hairColor);
+      set(layers[i].band, r.headband, r.bandColor);
     }
   }
 
@@ -82,12 +85,14 @@ PortraitLayers addPortrait(GameObject& slot, ChallengeManager& cm, int i) {
   engine::Image& bg = image(box, "SlotFrame");
   bg.sliceInset = 24;
   cm.BgImage.push_back(&bg);
-  // The 400 x 440 head frame, its head filling the box.
-  const float w = 176, h = w * 440 / 400;
-  auto layer = [&](const char* name, const std::string& sprite) -> engine::Image& {
-    return image(widget(box, indexed(name, i), (kPortrait - w) / 2, kPortrait - h + 6, w, h), sprite);
+  // The 400 x 440 head frame: the head and its hair fill the box, the neck at its bottom.
+  const float w = 150, h = w * 440 / 400;
+  auto layer = [&](const char* name, const std::string& sprite) -> GameObject& {
+    GameObject& o = widget(box, indexed(name, i), (kPortrait - w) / 2, kPortrait - h * 400 / 440 - 10, w, h);
+    image(o, sprite);
+    return o;
   };
-  cm.OpponentImage.push_back(&layer("OpponentImage", "Head"));
+  cm.OpponentImage.push_back(layer("OpponentImage", "Head").image.get());
   PortraitLayers l;
   l.beard = &layer("OpponentBeard", "");
   l.hair = &layer("OpponentHair", "");
@@ -116,13 +121,14 @@ void addSlot(GameObject& p, ChallengeManager& cm, SlotPortraits& portraits, int 
   fitWidth(gold, 22);
 
   image(widget(slot, indexed("ExpIcon", i), 172, 112, 40, 40), "IconExp").preserveAspect = true;
-  GameObject& exp = widget(slot, indexed("ExpRewardText", i), 218, 108, 150, 48);
+  GameObject& exp = widget(slot, indexed("ExpRewardText", i), 218, 108, kSlotW - 230, 48);
   cm.ExpRewardText.push_back(&label(exp, 34, kExp, true, engine::HAlign::Left));
   fitWidth(exp, 20);
 
-  GameObject& pill = widget(slot, indexed("BtnImage", i), kSlotW - 124, 104, 112, 56);
-  image(pill, cm.BtnYellow).sliceInset = 24;
-  GameObject& caption = widget(pill, indexed("BtnText", i), 6, 0, 100, 50);
+  // The caption rides on a ribbon across the portrait's foot.
+  GameObject& pill = widget(slot, indexed("BtnImage", i), 8, kSlotH - 46, kPortrait + 8, 42);
+  image(pill, cm.BtnYellow).sliceInset = 20;
+  GameObject& caption = widget(pill, indexed("BtnText", i), 6, 0, kPortrait - 4, 36);
   cm.BtnText.push_back(&label(caption, 30, kTextOnLight, true));
   fitWidth(caption, 18);
 

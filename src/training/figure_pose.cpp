@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "training/click_screen.h"
+#include "training/player_anim_controller.h"
 #include "training/player_controller.h"
 
 namespace {
@@ -14,6 +15,28 @@ engine::Color mix(engine::Color a, engine::Color b, float t) {
 }
 engine::Color times(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
+
+FightLook fightLook(bool won, bool lost, float t) {
+  FightLook l;
+  if (won) {
+    // Hops for joy, chin up.
+    l.bob = 26 * std::fabs(std::sin(t * kTwoPi * 1.6f));
+    l.headTilt = 7 * std::sin(t * kTwoPi * 1.6f);
+  } else if (lost) {
+    // Slumps: the body sags, the head hangs, the colour drains.
+    l.bob = -24;
+    l.headDrop = 22;
+    l.headTilt = -14;
+    l.tint = {0.84f, 0.87f, 0.97f, 1};
+    l.sweat = true;
+  } else {
+    // Straining against the other arm.
+    l.bob = 3 * std::sin(t * kTwoPi * 7.0f);
+    l.headTilt = 2 * std::sin(t * kTwoPi * 3.0f);
+    l.sweat = true;
+  }
+  return l;
+}
 
 std::function<std::string(engine::Animator&)> playerAnimTransition() {
   struct Memory {
@@ -79,7 +102,13 @@ void FigurePose::update() {
     dizzyOn = true;
     sweating = true;
   } else if (state == "Fight") {
-    bob = 0;
+    const PlayerAnimController* pa = PlayerAnimController::instance;
+    const FightLook look = fightLook(pa && pa->isWinAnim, pa && pa->isLoseAnim, t);
+    bob = look.bob;
+    headDrop = look.headDrop;
+    headTilt = look.headTilt;
+    tintCol = look.tint;
+    sweating = look.sweat;
   }
 
   if (upperBody) {
