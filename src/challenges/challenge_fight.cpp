@@ -1,6 +1,8 @@
 // The best-of-three arm-wrestling match the stage and BJ challenges share: the
 // start from a panel slot, the gauge, the opponent's pushes, the evaluation of
 // every fight and of the match, and the timing of panels and animations.
+#include <cmath>
+
 #include "challenges/bj_challenge_manager.h"
 #include "challenges/challenge_manager.h"
 #include "challenges/opponent_data.h"
@@ -93,10 +95,8 @@ void ChallengeManager::FightSetting(int num) {
   } else if (isBjChallenge && BJChallengeManager::instance) {
     const BJChallengeManager& bj = *BJChallengeManager::instance;
     const int grade = bj.bjLv[num];
-    // Every grade is ten times stronger than the one before.
-    double power = bj.bjPower[num];
-    for (int g = 0; g < grade; ++g) power *= 10;
-    opponentPower = power;
+    // Every grade is ten times stronger than the one before (the power of ten in single precision).
+    opponentPower = bj.bjPower[num] * static_cast<double>(std::pow(10.0f, static_cast<float>(grade)));
     opponentCriticalPower = static_cast<double>(bj.bjCriticalPower);
     opponentCriticalProbability = static_cast<double>(bj.bjCriticalProbability);
     bjChallengeGemReward = grade < static_cast<int>(bj.bjGemReward.size()) ? bj.bjGemReward[grade] : 0;

@@ -1,10 +1,12 @@
 #include "challenges/challenge_manager.h"
 
+#include "challenges/bj_challenge_manager.h"
 #include "challenges/challenge_links.h"
 #include "challenges/opponent_data.h"
 #include "core/data_ctrl.h"
 #include "core/player_manager.h"
 #include "localization/language_manager.h"
+#include "localization/phrases.h"
 #include "presentation/audio_manager.h"
 #include "presentation/bg_manager.h"
 #include "presentation/camera_manager.h"
@@ -51,7 +53,9 @@ void ChallengeManager::start() {
   isChallenge = isChallengeFinish = isBjChallenge = isBjChallengeFinish = false;
   isDumbbellChallenge = isDumbbellChallengeFinish = false;
   isBjPanelOn = isGiveUp = isDumbbellWin = isDumbbellLose = isLatestOpponent = false;
+  show(DumbbellChallengeTimeSliderObj, false);
   dumbbellChallengeMaxTime = 30;
+  if (DumbbellChallengeTimeSlider) DumbbellChallengeTimeSlider->maxValue = 30;
   maxCount = 100;
   currentChallengeStage = 0;
   MinimumFightClickNum = 100;
@@ -76,6 +80,7 @@ void ChallengeManager::update() {
   const float dt = deltaTime();
   if (criticalTime > 0) criticalTime -= dt;
   if (opponentCriticalHeadPow > 0) opponentCriticalHeadPow -= dt;
+  if (isDumbbellChallenge) UpdateDumbbellChallengeTimeSlider();
 }
 
 // ---- the stage panel ---------------------------------------------------------------
@@ -135,17 +140,8 @@ void ChallengeManager::UpdateChallengePanel() {
 
 // ---- closing a challenge -----------------------------------------------------------
 
-void ChallengeManager::payStageReward_(int num) {
-  DataCtrl& d = *DataCtrl::dataCtrl;
-  const int k = currentOpponent;
-  const int limit = OpponentData::instance ? OpponentData::instance->opponentLimit : 60;
-  // Beating the newest opponent opens the next; after the last one the level rests at 61.
-  if (d.challengeLv <= limit && d.challengeLv == k + 1) d.challengeLv += 1;
-  challengeGoldReward *= num;
-  challengeExpReward *= num;
-  const double gold = challengeGoldReward * goldBuff();
-  const double exp = challengeExpReward * expBuff();
-  d.gold += gold;
+void ChallengeManager::payGoldExp_(double gold, double exp) {
+  DataCtrl::dataCtrl->gold += gold;
   if (PlayerManager::instance) PlayerManager::instance->ExpGrant(exp);
   if (audio()) audio()->PlayRewardEfx(audio()->PurchaseGold);
   if (UIManager* ui = UIManager::instance) {
@@ -158,33 +154,109 @@ void ChallengeManager::payStageReward_(int num) {
   }
 }
 
+void ChallengeManager::payStageReward_(int num) {
+  DataCtrl& d = *DataCtrl::dataCtrl;
+  const int limit = OpponentData::instance ? OpponentData::instance->opponentLimit : 60;
+  // Beating the newest opponent opens the next; after the last one the level rests at 61.
+  if (d.challengeLv <= limit && d.challengeLv == currentOpponent + 1) d.challengeLv += 1;
+  challengeGoldReward *= num;
+  challengeExpReward *= num;
+  payGoldExp_(challengeGoldReward * goldBuff(), challengeExpReward * expBuff());
+}
+
+void ChallengeManager::payBjReward_(int num) {
+  DataCtrl& d = *DataCtrl::dataCtrl;
+  BJChallengeManager* bj = BJChallengeManager::instance;
+  const int i = currentOpponent;
+  // Only the first win against the newest BJ opens the next one.
+  if (bj && d.bjChallengeLv <= bj->bjLimit && d.bjChallengeLv == i + 1) d.bjChallengeLv += 1;
+  if (bj && i >= 0 && i < static_cast<int>(bj->bjLv.size())) {
+    if (bj->bjLv[i] < bj->gradeCount) bj->bjLv[i] += 1;
+    bj->SetBjLv();
+  }
+  bjChallengeGemReward *= num;
+  d.gem += bjChallengeGemReward;
+  if (audio()) audio()->PlayRewardEfx(audio()->PurchaseItem);
+}
+
+void ChallengeManager::payDumbbellReward_(int num) {
+  DataCtrl& d = *DataCtrl::dataCtrl;
+  const int k = d.currentDumbbell;
+  if (k < 0 || k >= static_cast<int>(dumbbellChallengeLv.size())) return;
+  int& level = dumbbellChallengeLv[k];
+  if (level == 10) {
+    dumbbellChallengeGoldReward *= num;
+    dumbbellChallengeExpReward *= num;
+    payGoldExp_(dumbbellChallengeGoldReward * goldBuff(), dumbbellChallengeExpReward * expBuff());
+  } else {
+    d.gem += num * level;
+    if (audio()) audio()->PlayRewardEfx(audio()->PurchaseItem);
+  }
+  // Winning with the newest available dumbbell makes the next one available.
+  const int limit = OpponentData::instance ? OpponentData::instance->opponentLimit : 60;
+  if (d.dumbbellchallengeLv <= limit && d.dumbbellchallengeLv == k + 1) d.dumbbellchallengeLv += 1;
+  level = level == 10 ? 30 : level == 30 ? 50 : level == 50 ? 100 : level == 100 ? 101 : level;
+  SetDumbbellChallengeLv();
+}
+
+void ChallengeManager::endFight_() {
+  isLatestOpponent = false;
+  winNum = loseNum = 0;
+  currentFight = 1;
+  playerWin = 0;
+  isChallenge = isChallengeFinish = false;
+  isBjChallenge = isBjChallengeFinish = false;
+  if (CameraManager::instance) CameraManager::instance->CameraSizeSetting();
+  if (PlayerController::instance) PlayerController::instance->PlayerPosScaleSetting();
+  ObjSetting();
+  ResetChallenge();
+  stopRoutine("OpponentAttack");
+  if (PlayerController::instance) PlayerController::instance->stopRoutine("ArmShivering");
+}
+
+void ChallengeManager::endDumbbellChallenge_(int num) {
+  if (num == 0) DataCtrl::dataCtrl->dumbbellchallengeCoolTimeRemain = challengeCoolTimeMax;
+  currentDumbbellCount = 0;
+  isDumbbellChallenge = isDumbbellChallengeFinish = isDumbbellWin = isDumbbellLose = false;
+  stopRoutine("DumbbellChallengeTimeGo");
+  if (PlayerController* pc = PlayerController::instance) {
+    pc->currentTrainingGage = pc->trainingDestiGage = 0;
+    if (pc->PlayerAnim) pc->PlayerAnim->setTrigger("IsIdle");
+    pc->PlayerPosScaleSetting();  // back to the gym's mat
+  }
+  if (CameraManager::instance) CameraManager::instance->CameraSizeSetting();
+  show(DumbbellChallengeTimeSliderObj, false);
+}
+
 void ChallengeManager::ChallengeResultBtn(int num) {
-  // Only a challenge whose result shows can be closed (the buttons and the ad
-  // completion come after the result); anything else is a stray call.
+  // Only a running challenge can be closed (the buttons and the video's grant
+  // come after its result); a stray call changes nothing.
   if (!isChallenge && !isBjChallenge && !isDumbbellChallenge) return;
   if (num == 0) {
     if (audio()) audio()->PanelEfx(audio()->PanelOnEfx);
   } else if (isChallenge) {
     payStageReward_(num);
+  } else if (isBjChallenge) {
+    payBjReward_(num);
+  } else {
+    payDumbbellReward_(num);
   }
 
-  // Nothing of the closed match may fire later.
+  // Nothing of the closed challenge may fire later.
   for (const char* name : {"InvokeChallengeReadyPanelOff", "InvokeNextFightReady", "InvokeWinAniPlay", "InvokeWinAni02Play",
-                           "InvokeLoseAniPlay", "InvokeLoseAni02Play", "WinBtnSetActive", "LoseBtnSetActive"})
+                           "InvokeLoseAniPlay", "InvokeLoseAni02Play", "WinBtnSetActive", "LoseBtnSetActive",
+                           "InvokeDumbbellChallengeReadyPanelOff"})
     cancelInvoke(name);
+  DataCtrl& d = *DataCtrl::dataCtrl;
   if (isChallenge) {
-    if (num == 0 || !isLatestOpponent) DataCtrl::dataCtrl->challengeCoolTimeRemain = challengeCoolTimeMax;
-    isLatestOpponent = false;
-    winNum = loseNum = 0;
-    currentFight = 1;
-    playerWin = 0;
-    isChallenge = isChallengeFinish = false;
-    if (CameraManager::instance) CameraManager::instance->CameraSizeSetting();
-    if (PlayerController::instance) PlayerController::instance->PlayerPosScaleSetting();
-    ObjSetting();
-    ResetChallenge();
-    stopRoutine("OpponentAttack");
-    if (PlayerController::instance) PlayerController::instance->stopRoutine("ArmShivering");
+    // A win against the newest opponent costs no cool-down.
+    if (num == 0 || !isLatestOpponent) d.challengeCoolTimeRemain = challengeCoolTimeMax;
+    endFight_();
+  } else if (isBjChallenge) {
+    if (num == 0) d.bjChallengeCoolTimeRemain = challengeCoolTimeMax;
+    endFight_();
+  } else if (isDumbbellChallenge) {
+    endDumbbellChallenge_(num);
   }
 
   isGiveUp = isResultOn = isBjPanelOn = false;
@@ -203,9 +275,33 @@ void ChallengeManager::AdsRewardx3Btn() {
 void ChallengeManager::UpdateRewardText() {
   if (!ChallengeRewradInfoText) return;
   if (isChallenge && playerWin == 2 && isResultOn) {
-    ChallengeRewradInfoText->text = text(19) + ": " + amountText(challengeExpReward * expBuff()) + "\n" + text(18) +
-                                    ": " + amountText(challengeGoldReward * goldBuff());
+    ChallengeRewradInfoText->text = phrases::labelValue(19, amountText(challengeExpReward * expBuff())) + "\n" +
+                                    phrases::labelValue(18, amountText(challengeGoldReward * goldBuff()));
+  } else if (isBjChallenge && playerWin == 2 && isResultOn) {
+    ChallengeRewradInfoText->text = phrases::labelValue(66, phrases::countLabel(bjChallengeGemReward, 27));
+  } else if (isDumbbellChallenge && isResultOn && maxDumbbellCount == 10) {
+    ChallengeRewradInfoText->text = phrases::labelValue(19, amountText(dumbbellChallengeExpReward * expBuff())) + "\n" +
+                                    phrases::labelValue(18, amountText(dumbbellChallengeGoldReward * goldBuff()));
   }
+}
+
+void ChallengeManager::OpenBjChallengePanel() {
+  DataCtrl& d = *DataCtrl::dataCtrl;
+  if (d.challengeLv <= 10) return message(37);
+  if (d.bjChallengeCoolTimeRemain > 0) return message(3);
+  if (GoldModeManager::instance && GoldModeManager::instance->isGoldMode) return message(32);
+  if (isChallenge || isDumbbellChallenge) {
+    if (audio()) audio()->PlayMessageEfx(audio()->BtnNo01Efx);
+    return;
+  }
+  if (isBjChallenge) {
+    isBjPanelOn = false;
+    isGiveUp = true;
+    WinLoseCheck();
+    return;
+  }
+  if (PanelOnOffManager::instance) PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kBjChallenge);
+  isBjPanelOn = true;
 }
 
 // ---- the steps every start shares --------------------------------------------------

@@ -71,8 +71,15 @@ class ChallengeManager : public engine::Behaviour, public engine::SingleInstance
   // or 101 when complete), allocated by OpponentData's start-up and mirrored
   // in "dumbbellChallengeLv01".."60".
   std::vector<int> dumbbellChallengeLv;
-  int maxCount = 100;
-  float dumbbellChallengeMaxTime = 30;
+  int maxCount = 100;                 // highest level that can be played
+  int dumbbellChallengeMaxTime = 30;  // time limit of the level, seconds
+  float dumbbellChallengeRemainTime = 0;
+  int maxDumbbellCount = 0;      // lifts asked for (the level)
+  int currentDumbbellCount = 0;  // lifts done
+  double dumbbellChallengeGoldReward = 0, dumbbellChallengeExpReward = 0;  // first-win reward, before multipliers
+  engine::GameObject* DumbbellChallengeTimeSliderObj = nullptr;
+  engine::Slider* DumbbellChallengeTimeSlider = nullptr;
+  engine::Text *DumbbellChallengeTimeSliderText = nullptr, *DumbbellCountText = nullptr;
 
   void start() override;
   void update() override;
@@ -105,6 +112,17 @@ class ChallengeManager : public engine::Behaviour, public engine::SingleInstance
   void WinBtnSetActive();
   void LoseBtnSetActive();
 
+  // The dumbbell challenge (challenge_dumbbell.cpp).
+  void DumbbellChallengeBtn();
+  void DumbbellChallengeStart();
+  void InvokeDumbbellChallengeReadyPanelOff();
+  engine::Routine DumbbellChallengeTimeGo();
+  void DumbbellChallengeResultCheck();
+  void UpdateDumbbellChallengeTimeSlider();
+
+  // The HUD's BJ button: opens the BJ panel or gives up the running BJ match.
+  void OpenBjChallengePanel();
+
   // Loads every entry of dumbbellChallengeLv from its key.
   void GetDumbbellChallengeLv();
   // Writes every entry to its key, then reloads the array.
@@ -121,4 +139,11 @@ class ChallengeManager : public engine::Behaviour, public engine::SingleInstance
   // Cancels a pending call of the same name, then schedules it.
   void reschedule_(const std::string& name, float delay, void (ChallengeManager::*fn)());
   void payStageReward_(int num);
+  void payBjReward_(int num);
+  void payDumbbellReward_(int num);
+  // Gold and experience with their "+" pop-ups on the HUD.
+  void payGoldExp_(double gold, double exp);
+  // The fight's teardown, shared by the stage and BJ matches.
+  void endFight_();
+  void endDumbbellChallenge_(int num);
 };

@@ -6,6 +6,7 @@
 #include "challenges/opponent_data.h"
 #include "challenges/opponent_look.h"
 #include "presentation/panel_on_off_manager.h"
+#include "scenes/opponent_portrait.h"
 #include "scenes/panels_scene.h"
 
 namespace scenes {
@@ -25,35 +26,20 @@ std::string indexed(const char* field, int i) {
   return std::string("ChallengeManager.") + field + "[" + std::to_string(i) + "]";
 }
 
-// The portrait's layers over the head: beard, hair, headband, face; they follow
-// the opponent the slot shows (the head is the slot's OpponentImage).
-struct PortraitLayers {
-  GameObject *beard, *hair, *band;
-};
-
+// The slots' portraits follow the opponents of the stage shown.
 class SlotPortraits : public engine::Behaviour {
  public:
-  // A layer the opponent does not have is hidden (an image without a sprite is a plain box).
-  static void set(GameObject* layer, const char* sprite, Color c) {
-    layer->setActive(*sprite != 0);
-    layer->image->sprite = sprite;
-    layer->image->color = c;
-  }
   GameObject* panel = nullptr;
-  PortraitLayers layers[kSlots]{};
+  OpponentPortrait portraits[kSlots]{};
   void update() override {
     const ChallengeManager* cm = ChallengeManager::instance;
-    if (!cm || !panel || !panel->activeInHierarchy()) return;
+    const OpponentData* od = OpponentData::instance;
+    if (!cm || !od || !panel || !panel->activeInHierarchy()) return;
     for (int i = 0; i < kSlots; ++i) {
       const int k = cm->currentChallengeStage * 10 + i;
-      if (k == shown_[i] || i >= static_cast<int>(cm->OpponentImage.size())) continue;
+      if (k == shown_[i] || k >= static_cast<int>(od->OpponentSkinColor.size())) continue;
       shown_[i] = k;
-      const opponent_look::Row& r = opponent_look::row(k);
-      if (const OpponentData* od = OpponentData::instance; od && k < static_cast<int>(od->OpponentSkinColor.size()))
-        cm->OpponentImage[i]->color = od->OpponentSkinColor[k];
-      set(layers[i].beard, r.beard, r.hairColor);
-      set(layers[i].hair, r.hair, r.hairColor);
-      set(layers[i].band, r.headband, r.bandColor);
+      showOpponent(portraits[i], k, od->OpponentSkinColor[k]);
     }
   }
 
@@ -80,25 +66,14 @@ void addTabs(GameObject& p, ChallengeManager& cm) {
   }
 }
 
-PortraitLayers addPortrait(GameObject& slot, ChallengeManager& cm, int i) {
+OpponentPortrait addPortrait(GameObject& slot, ChallengeManager& cm, int i) {
   GameObject& box = widget(slot, indexed("BgImage", i), 12, 11, kPortrait, kPortrait);
   engine::Image& bg = image(box, "SlotFrame");
   bg.sliceInset = 24;
   cm.BgImage.push_back(&bg);
-  // The 400 x 440 head frame: the head and its hair fill the box, the neck at its bottom.
-  const float w = 150, h = w * 440 / 400;
-  auto layer = [&](const char* name, const std::string& sprite) -> GameObject& {
-    GameObject& o = widget(box, indexed(name, i), (kPortrait - w) / 2, kPortrait - h * 400 / 440 - 10, w, h);
-    image(o, sprite);
-    return o;
-  };
-  cm.OpponentImage.push_back(layer("OpponentImage", "Head").image.get());
-  PortraitLayers l;
-  l.beard = &layer("OpponentBeard", "");
-  l.hair = &layer("OpponentHair", "");
-  l.band = &layer("OpponentBand", "");
-  layer("OpponentFace", opponent_look::kFaces[0]);
-  return l;
+  OpponentPortrait p = addOpponentPortrait(box, indexed("OpponentImage", i), "ChallengeManager.Opponent", i);
+  cm.OpponentImage.push_back(p.head->image.get());
+  return p;
 }
 
 void addSlot(GameObject& p, ChallengeManager& cm, SlotPortraits& portraits, int i) {
@@ -109,7 +84,7 @@ void addSlot(GameObject& p, ChallengeManager& cm, SlotPortraits& portraits, int 
   slot.addButton().onClick = [i] {
     if (ChallengeManager::instance) ChallengeManager::instance->ChallengeStartBtn(i);
   };
-  portraits.layers[i] = addPortrait(slot, cm, i);
+  portraits.portraits[i] = addPortrait(slot, cm, i);
 
   GameObject& name = widget(slot, indexed("OpponentNameText", i), 172, 8, kSlotW - 184, 48);
   cm.OpponentNameText.push_back(&label(name, 36, kText, true, engine::HAlign::Left));

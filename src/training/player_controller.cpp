@@ -101,7 +101,8 @@ void PlayerController::PlayerPosScaleSetting() {
     if (PlayerAnim) PlayerAnim->setBool("IsFight", true);
   } else {
     if (PlayerTrasform) {
-      PlayerTrasform->localPosition = TrainingPos;
+      PlayerTrasform->localPosition =
+          cf::isDumbbellChallenge() && hasDumbbellChallengePos ? DumbbellChallengePos : TrainingPos;
       PlayerTrasform->localScale = TrainingScale;
     }
     if (PlayerAnim) {
