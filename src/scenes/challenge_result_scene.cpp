@@ -11,7 +11,7 @@ using engine::GameObject;
 namespace {
 
 // Below the table of the wide fight view, so the figures stay in sight.
-constexpr float kX = 120, kY = 1040, kW = 840, kH = 390;
+constexpr float kX = 120, kY = 1010, kW = 840, kH = 426;
 constexpr float kBtnW = 340, kBtnH = 120, kBtnY = kH - kBtnH - 24;
 
 // A stretchable button with an icon at its left and its caption beside it.
@@ -21,8 +21,8 @@ GameObject& resultButton(GameObject& p, const std::string& name, const std::stri
   image(b, art).sliceInset = 28;
   const float iconW = icon.empty() ? 0 : 76;
   if (!icon.empty()) image(widget(b, name + ".Icon", 22, (kBtnH - 76) / 2 - 4, 76, 76), icon).preserveAspect = true;
-  GameObject& c = widget(b, captionName, 22 + iconW, 8, kBtnW - 44 - iconW, kBtnH - 28);
-  caption = &label(c, 42, kText, true);
+  GameObject& c = widget(b, captionName, 22 + iconW, 10, kBtnW - 40 - iconW, kBtnH - 30);
+  caption = &label(c, 38, kText, true);
   caption->outline = 4;
   caption->wrap = true;
   caption->fitToBox = true;
