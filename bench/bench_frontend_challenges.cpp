@@ -1,8 +1,10 @@
-// The arm-wrestling fight's costs: one logic frame of a live fight (budget
-// 10 us), one drawn frame of a live fight with the camera shaking, both
-// figures straining and the opponent's critical face showing, with the
-// software renderer at 1080 x 1920 (budget 3 ms mean, 6 ms p99), and the
-// first drawn frame after the fight starts, when its art is baked (budget 16 ms).
+// The challenges' costs. The arm-wrestling fight: one logic frame of a live
+// fight (budget 10 us), one drawn frame of a live fight with the camera
+// shaking, both figures straining and the opponent's critical face showing,
+// with the software renderer at 1080 x 1920 (budget 3 ms mean, 6 ms p99), and
+// the first drawn frame after the fight starts, when its art is baked (budget
+// 16 ms). The dumbbell challenge: a logic frame while it runs (10 us) and a
+// drawn frame (3 ms mean).
 //
 // Runs without a display on SDL's offscreen video driver and dummy audio
 // driver unless SDL_VIDEODRIVER / SDL_AUDIODRIVER say otherwise.
@@ -130,6 +132,51 @@ void BM_FirstFightFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstFightFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A dumbbell challenge that runs for good: lifting every few frames, the clock stopped.
+void runningDumbbellChallenge(app::GameApp& g) {
+  DataCtrl::dataCtrl->playerMaxHp = 1e12;
+  PlayerManager::instance->AbilitySumUpdate();
+  ChallengeManager& cm = *ChallengeManager::instance;
+  cm.DumbbellChallengeBtn();
+  for (int i = 0; i < 200 && cm.isDumbbellChallengeFinish; ++i) g.stepFrame();
+  cm.stopRoutine("DumbbellChallengeTimeGo");
+  cm.maxDumbbellCount = 1 << 30;
+}
+
+void BM_DumbbellChallengeLogicFrame(benchmark::State& state) {
+  auto g = gym();
+  runningDumbbellChallenge(*g);
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 12 == 0) tap(g->game());
+    g->stepFrame();
+  }
+  state.counters["running"] = ChallengeManager::instance->isDumbbellChallengeFinish ? 0 : 1;
+}
+BENCHMARK(BM_DumbbellChallengeLogicFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DumbbellChallengeDrawnFrame(benchmark::State& state) {
+  auto g = gym();
+  frontend::OffscreenCanvas canvas(1080, 1920);
+  if (!canvas.ok()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  runningDumbbellChallenge(*g);
+  for (int i = 0; i < 30; ++i) {
+    g->stepFrame();
+    canvas.draw(g->game());
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 12 == 0) tap(g->game());
+    g->stepFrame();
+    canvas.draw(g->game());
+  }
+  state.counters["lifts"] = ChallengeManager::instance->currentDumbbellCount;
+}
+BENCHMARK(BM_DumbbellChallengeDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 
