@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "challenges/challenge_manager.h"
+#include "challenges/challenge_steps.h"
 #include "core/data_ctrl.h"
 #include "core/player_manager.h"
 #include "dumbbells/dumbbell_manager.h"
@@ -18,17 +19,8 @@
 
 namespace {
 
-const std::string& text(int n) { return LanguageManager::textOf(n); }
-void show(engine::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-void setText(engine::Text* t, const std::string& s) {
-  if (t) t->text = s;
-}
-AudioManager* audio() { return AudioManager::instance; }
-void stopMusic() {
-  if (audio() && audio()->BGMSource) audio()->BGMSource->stop();
-}
+using namespace challenge_steps;
+
 void refereeShows(int picture) {
   BgManager* bg = BgManager::instance;
   if (bg && bg->Refry && picture < static_cast<int>(bg->RefrySprite.size())) bg->Refry->sprite = bg->RefrySprite[picture];
@@ -41,16 +33,7 @@ int currentLevel(const ChallengeManager& cm) {
 }  // namespace
 
 void ChallengeManager::DumbbellChallengeBtn() {
-  DataCtrl& d = *DataCtrl::dataCtrl;
-  auto message = [](int n) {
-    if (MessageManager::instance) MessageManager::instance->MessageOn(n);
-  };
-  if (d.dumbbellchallengeCoolTimeRemain > 0) return message(3);
-  if (GoldModeManager::instance && GoldModeManager::instance->isGoldMode) return message(32);
-  if (isChallenge || isBjChallenge) {
-    if (audio()) audio()->PlayMessageEfx(audio()->BtnNo01Efx);
-    return;
-  }
+  if (refused_(DataCtrl::dataCtrl->dumbbellchallengeCoolTimeRemain, isChallenge || isBjChallenge)) return;
   if (isDumbbellChallenge) {
     isGiveUp = true;
     DumbbellChallengeResultCheck();
@@ -58,7 +41,10 @@ void ChallengeManager::DumbbellChallengeBtn() {
   }
   isBjPanelOn = false;
   const int level = currentLevel(*this);
-  if (level > maxCount) return message(34);
+  if (level > maxCount) {
+    if (MessageManager::instance) MessageManager::instance->MessageOn(34);
+    return;
+  }
   switch (level) {
     case 10: dumbbellChallengeMaxTime = 30; break;
     case 30: dumbbellChallengeMaxTime = 35; break;
@@ -138,7 +124,7 @@ void ChallengeManager::DumbbellChallengeResultCheck() {
     setText(ChallengeResultText, text(156));
     setText(ChallengeRewradInfoText, text(line));
     stopMusic();
-    if (audio()) audio()->PlayMessageEfx(audio()->ChallengeFail);
+    playMessage(&AudioManager::ChallengeFail);
     isDumbbellLose = true;
     if (pc && pc->PlayerAnim) pc->PlayerAnim->setTrigger("IsDumbbellLose");
     invoke("LoseBtnSetActive", 1.5f, [this] { LoseBtnSetActive(); });
@@ -149,7 +135,7 @@ void ChallengeManager::DumbbellChallengeResultCheck() {
   if (maxDumbbellCount == 10) UpdateRewardText();
   else setText(ChallengeRewradInfoText, phrases::labelValue(66, phrases::countLabel(maxDumbbellCount, 27)));
   stopMusic();
-  if (audio()) audio()->PlayMessageEfx(audio()->ChallengeSuccess);
+  playMessage(&AudioManager::ChallengeSuccess);
   isDumbbellWin = true;
   if (pc && pc->PlayerAnim) pc->PlayerAnim->setTrigger("IsDumbbellWin");
   invoke("WinBtnSetActive", 1.5f, [this] { WinBtnSetActive(); });

@@ -5,6 +5,7 @@
 
 #include "challenges/bj_challenge_manager.h"
 #include "challenges/challenge_manager.h"
+#include "challenges/challenge_steps.h"
 #include "challenges/opponent_data.h"
 #include "core/data_ctrl.h"
 #include "core/player_manager.h"
@@ -20,20 +21,8 @@
 
 namespace {
 
-const std::string& text(int n) { return LanguageManager::textOf(n); }
-void show(engine::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
-void setText(engine::Text* t, const std::string& s) {
-  if (t) t->text = s;
-}
-AudioManager* audio() { return AudioManager::instance; }
-void playMessage(const std::string AudioManager::*clip) {
-  if (AudioManager* a = audio()) a->PlayMessageEfx(a->*clip);
-}
-void stopMusic() {
-  if (audio() && audio()->BGMSource) audio()->BGMSource->stop();
-}
+using namespace challenge_steps;
+
 void triggers(const char* player, const char* opponent) {
   PlayerController* pc = PlayerController::instance;
   if (!pc) return;

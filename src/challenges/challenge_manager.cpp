@@ -2,6 +2,7 @@
 
 #include "challenges/bj_challenge_manager.h"
 #include "challenges/challenge_links.h"
+#include "challenges/challenge_steps.h"
 #include "challenges/opponent_data.h"
 #include "core/data_ctrl.h"
 #include "core/player_manager.h"
@@ -19,14 +20,11 @@
 
 namespace {
 
-const std::string& text(int n) { return LanguageManager::textOf(n); }
-void show(engine::GameObject* o, bool on) {
-  if (o) o->setActive(on);
-}
+using namespace challenge_steps;
+
 void message(int n) {
   if (MessageManager::instance) MessageManager::instance->MessageOn(n);
 }
-AudioManager* audio() { return AudioManager::instance; }
 // An amount as every reward label writes it: whole, then the short form with units.
 std::string amountText(double value) {
   const std::string whole = presentation::formatWhole(value);
@@ -85,14 +83,21 @@ void ChallengeManager::update() {
 
 // ---- the stage panel ---------------------------------------------------------------
 
-void ChallengeManager::OpenChallengePanel() {
-  DataCtrl& d = *DataCtrl::dataCtrl;
-  if (d.challengeCoolTimeRemain > 0) return message(3);
-  if (GoldModeManager::instance && GoldModeManager::instance->isGoldMode) return message(32);
-  if (isBjChallenge || isDumbbellChallenge) {
-    if (audio()) audio()->PlayMessageEfx(audio()->BtnNo01Efx);
-    return;
+bool ChallengeManager::refused_(int coolDown, bool otherRunning) {
+  if (coolDown > 0) {
+    message(3);
+    return true;
   }
+  if (GoldModeManager::instance && GoldModeManager::instance->isGoldMode) {
+    message(32);
+    return true;
+  }
+  if (otherRunning) playMessage(&AudioManager::BtnNo01Efx);
+  return otherRunning;
+}
+
+void ChallengeManager::OpenChallengePanel() {
+  if (refused_(DataCtrl::dataCtrl->challengeCoolTimeRemain, isBjChallenge || isDumbbellChallenge)) return;
   if (isChallenge) {
     isGiveUp = true;
     WinLoseCheck();
@@ -288,12 +293,7 @@ void ChallengeManager::UpdateRewardText() {
 void ChallengeManager::OpenBjChallengePanel() {
   DataCtrl& d = *DataCtrl::dataCtrl;
   if (d.challengeLv <= 10) return message(37);
-  if (d.bjChallengeCoolTimeRemain > 0) return message(3);
-  if (GoldModeManager::instance && GoldModeManager::instance->isGoldMode) return message(32);
-  if (isChallenge || isDumbbellChallenge) {
-    if (audio()) audio()->PlayMessageEfx(audio()->BtnNo01Efx);
-    return;
-  }
+  if (refused_(d.bjChallengeCoolTimeRemain, isChallenge || isDumbbellChallenge)) return;
   if (isBjChallenge) {
     isBjPanelOn = false;
     isGiveUp = true;

@@ -129,6 +129,9 @@ class ChallengeManager : public engine::Behaviour, public engine::SingleInstance
   void SetDumbbellChallengeLv();
 
  private:
+  // The refusals every challenge button shares: its cool-down (message 3), gold
+  // mode (message 32), another mode running (the refusal sound).
+  bool refused_(int coolDown, bool otherRunning);
   // The steps every challenge start shares: panels closed, auto touch off, fever stopped.
   void prepare_();
   void feverStop_();
