@@ -15,6 +15,8 @@
 #include "core/player_manager.h"
 #include "engine/game.h"
 #include "localization/language_manager.h"
+#include "presentation/audio_manager.h"
+#include "presentation/bg_manager.h"
 #include "presentation/message_manager.h"
 #include "presentation/panel_on_off_manager.h"
 #include "training/gold_mode_manager.h"
@@ -118,6 +120,32 @@ TEST(StageChallenge, AfterTheLastOpponentTheLevelRestsAt61) {
     EXPECT_EQ(static_cast<int>(g.d().challengeLv), 61) << round;
     g.d().challengeCoolTimeRemain = 0;
   }
+}
+
+TEST(StageChallenge, AFightShowsItsStageArenaAndTheLastStageItsPlanet) {
+  Stage g;
+  g.d().challengeLv = 57;
+  BgManager& bg = *BgManager::instance;
+  g.startFight(0, 3);
+  EXPECT_TRUE(bg.FightBgObj->activeSelf());
+  EXPECT_FALSE(bg.TrainingBgObj->activeSelf());
+  EXPECT_EQ(bg.FightBg->sprite, "FightBg0");
+  EXPECT_FALSE(bg.PlanetBgObj->activeSelf());
+  EXPECT_EQ(AudioManager::instance->BGMSource->clip, "FightChallengeBGM");
+  g.cm().isGiveUp = true;
+  g.cm().WinLoseCheck();
+  g.cm().ChallengeResultBtn(0);
+  EXPECT_TRUE(bg.TrainingBgObj->activeSelf());
+  EXPECT_EQ(AudioManager::instance->BGMSource->clip, "MainBGM");
+  g.d().challengeCoolTimeRemain = 0;
+  g.startFight(5, 6);
+  EXPECT_EQ(bg.FightBg->sprite, "FightBg5");
+  ASSERT_TRUE(bg.PlanetBgObj->activeSelf());
+  EXPECT_EQ(bg.PlanetBgImage->sprite, bg.PlanetBg[6]);
+  EXPECT_EQ(bg.PlanetBgImage->color.r, bg.PlanetBgColor[6].r);
+  // The opponent figure shows opponent 56's parts in its skin.
+  EXPECT_EQ(PlayerManager::instance->OpponentSprite[0]->frame, 56);
+  EXPECT_EQ(PlayerManager::instance->OpponentSkinImage->color.g, OpponentData::instance->OpponentSkinColor[56].g);
 }
 
 TEST(StageChallenge, GaugeSizeFollowsTheWeakerSideAndTheGap) {
