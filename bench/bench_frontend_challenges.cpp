@@ -133,6 +133,38 @@ void BM_FirstFightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFightFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The first two seconds of a fight, drawn frame by frame: the camera zooms in
+// from the wide view, so the art is drawn ever larger; the slowest frame shows
+// whether any art is made again on the way.
+void BM_FightOpeningFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto g = gym();
+    auto canvas = std::make_unique<frontend::OffscreenCanvas>(1080, 1920);
+    if (!canvas->ok()) {
+      state.SkipWithError(canvas->error().c_str());
+      return;
+    }
+    canvas->draw(g->game());
+    ChallengeManager::instance->ChallengeStartBtn(0);
+    std::vector<double> ms;
+    for (int i = 0; i < 120; ++i) {
+      g->stepFrame();
+      const auto t0 = std::chrono::steady_clock::now();
+      canvas->draw(g->game());
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin() + 1, ms.end());
+    state.counters["first_ms"] = ms[0];
+    state.counters["slowest_later_ms"] = ms.back();
+    state.counters["median_later_ms"] = ms[60];
+    canvas.reset();
+    g.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FightOpeningFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A dumbbell challenge that runs for good: lifting every few frames, the clock stopped.
 void runningDumbbellChallenge(app::GameApp& g) {
   DataCtrl::dataCtrl->playerMaxHp = 1e12;

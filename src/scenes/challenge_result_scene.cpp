@@ -11,8 +11,9 @@ using engine::GameObject;
 namespace {
 
 // Below the table of the wide fight view, so the figures stay in sight.
-constexpr float kX = 120, kY = 1010, kW = 840, kH = 426;
-constexpr float kBtnW = 340, kBtnH = 120, kBtnY = kH - kBtnH - 24;
+// Between the HUD's button columns.
+constexpr float kX = 190, kY = 1010, kW = 700, kH = 426;
+constexpr float kBtnW = 300, kBtnH = 120, kBtnY = kH - kBtnH - 24;
 
 // A stretchable button with an icon at its left and its caption beside it.
 GameObject& resultButton(GameObject& p, const std::string& name, const std::string& captionName, float x,
@@ -30,6 +31,18 @@ GameObject& resultButton(GameObject& p, const std::string& name, const std::stri
   return b;
 }
 
+// The card keeps the figures in sight: below the table in a fight, over the
+// stage's display in the dumbbell challenge, where the lifter stands lower.
+class ResultCardPlacement : public engine::Behaviour {
+ public:
+  GameObject* card = nullptr;
+  void update() override {
+    const ChallengeManager* cm = ChallengeManager::instance;
+    if (card && cm) card->localPosition.y = cm->isDumbbellChallenge ? kDumbbellY : kY;
+  }
+  static constexpr float kDumbbellY = 470;
+};
+
 }  // namespace
 
 void addChallengeResultPanel(engine::Game& game, ChallengeManager& cm) {
@@ -37,6 +50,7 @@ void addChallengeResultPanel(engine::Game& game, ChallengeManager& cm) {
   // Taps on the card itself go on to the tap area: the gauge still moves under a ready panel.
   flatFrame(p, kPanelArt, false);
   cm.ChallengeResultPanel = &p;
+  game.createObject("ChallengeManager.ResultCardPlacement").addBehaviour<ResultCardPlacement>().card = &p;
 
   GameObject& title = widget(p, "ChallengeManager.ChallengeResultText", 30, 18, kW - 60, 104);
   cm.ChallengeResultText = &label(title, 84, kGold, true);
@@ -51,13 +65,13 @@ void addChallengeResultPanel(engine::Game& game, ChallengeManager& cm) {
   t.outline = 4;
   cm.ChallengeRewradInfoText = &t;
 
-  GameObject& reward = resultButton(p, "ChallengeManager.RewardBtn", "ChallengeManager.RewardBtnText", 60, "BtnGreen",
+  GameObject& reward = resultButton(p, "ChallengeManager.RewardBtn", "ChallengeManager.RewardBtnText", 36, "BtnGreen",
                                     "IconGold", cm.RewardBtnText);
   reward.addButton().onClick = [] {
     if (ChallengeManager::instance) ChallengeManager::instance->ChallengeResultBtn(1);
   };
   GameObject& ads = resultButton(p, "ChallengeManager.AdsRewardBtn", "ChallengeManager.AdsRewardBtnText",
-                                 kW - 60 - kBtnW, "BtnBlue", "IconVideo", cm.AdsRewardBtnText);
+                                 kW - 36 - kBtnW, "BtnBlue", "IconVideo", cm.AdsRewardBtnText);
   ads.addButton().onClick = [] {
     if (ChallengeManager::instance) ChallengeManager::instance->AdsRewardx3Btn();
   };

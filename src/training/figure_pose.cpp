@@ -40,7 +40,7 @@ FightLook fightLook(bool won, bool lost, float t) {
 
 std::function<std::string(engine::Animator&)> playerAnimTransition() {
   struct Memory {
-    bool exhausted = false, fever = false;
+    bool exhausted = false, fever = false, dumbbellWin = false, dumbbellLose = false;
   };
   auto m = std::make_shared<Memory>();
   return [m](engine::Animator& a) -> std::string {
@@ -48,6 +48,11 @@ std::function<std::string(engine::Animator&)> playerAnimTransition() {
     if (a.hasTrigger("IsExhaustedEnd")) m->exhausted = false;
     if (a.hasTrigger("IsFever")) m->fever = true;
     if (a.hasTrigger("IsFeverEnd")) m->fever = false;
+    if (a.hasTrigger("IsDumbbellWin")) m->dumbbellWin = true;
+    if (a.hasTrigger("IsDumbbellLose")) m->dumbbellLose = true;
+    if (a.hasTrigger("IsIdle")) m->dumbbellWin = m->dumbbellLose = false;
+    if (m->dumbbellWin) return "DumbbellWin";
+    if (m->dumbbellLose) return "DumbbellLose";
     if (m->exhausted) return "Exhausted";
     if (a.getBool("IsFight")) return "Fight";
     if (m->fever) return "Fever";
@@ -101,9 +106,13 @@ void FigurePose::update() {
     tintCol = {0.82f, 0.86f, 0.98f, 1};
     dizzyOn = true;
     sweating = true;
-  } else if (state == "Fight") {
+  } else if (state == "DumbbellWin" || state == "DumbbellLose" || state == "Fight") {
+    // A result hops or slumps; a fight strains.
     const PlayerAnimController* pa = PlayerAnimController::instance;
-    const FightLook look = fightLook(pa && pa->isWinAnim, pa && pa->isLoseAnim, t);
+    const bool fight = state == "Fight";
+    const bool won = fight ? pa && pa->isWinAnim : state == "DumbbellWin";
+    const bool lost = fight ? pa && pa->isLoseAnim : state == "DumbbellLose";
+    const FightLook look = fightLook(won, lost, t);
     bob = look.bob;
     headDrop = look.headDrop;
     headTilt = look.headTilt;
