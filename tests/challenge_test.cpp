@@ -21,6 +21,7 @@
 #include "presentation/panel_on_off_manager.h"
 #include "training/gold_mode_manager.h"
 #include "training/player_controller.h"
+#include "training/training_arm.h"
 #include "headless_game.h"
 #include "panels_test_support.h"
 #include "challenge_test_support.h"
@@ -146,6 +147,30 @@ TEST(StageChallenge, AFightShowsItsStageArenaAndTheLastStageItsPlanet) {
   // The opponent figure shows opponent 56's parts in its skin.
   EXPECT_EQ(PlayerManager::instance->OpponentSprite[0]->frame, 56);
   EXPECT_EQ(PlayerManager::instance->OpponentSkinImage->color.g, OpponentData::instance->OpponentSkinColor[56].g);
+}
+
+TEST(StageChallenge, TheWrestlingArmsReachTheClaspWhereverItSinks) {
+  Stage g;
+  g.startFight(0, 0);
+  g.untilLive();
+  engine::GameObject& clasp = *g.pc().ArmsObj;
+  for (double share : {0.5, 0.1, 0.95}) {
+    g.cm().fightGage = g.pc().fightDestiGage = g.cm().maxFightGage * share;
+    g.cm().opponentPower = 0;  // holds still
+    g.frames(1);
+    for (engine::GameObject* arm : {g.pc().PlayerArm, g.pc().OppoenentArm}) {
+      const FightArmAim* found = nullptr;
+      for (const auto& b : arm->behaviours())
+        if ((found = dynamic_cast<const FightArmAim*>(b.get()))) break;
+      ASSERT_NE(found, nullptr);
+      const FightArmAim& aim = *found;
+      const engine::Vec2 d = clasp.worldPosition() - arm->worldPosition();
+      const float reach = aim.reach * arm->localScale.x * aim.fightArm->localScale.x;
+      // The shiver moves the clasp by 0.01 after the arms were placed in a frame.
+      EXPECT_NEAR(reach, d.length(), 0.015) << share;
+      EXPECT_NEAR(arm->localRotation, FightArmAim::angleTo(arm->worldPosition(), clasp.worldPosition(), aim.mirrored), 0.6);
+    }
+  }
 }
 
 TEST(StageChallenge, GaugeSizeFollowsTheWeakerSideAndTheGap) {

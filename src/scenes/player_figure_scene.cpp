@@ -14,7 +14,6 @@
 #include "training/grade_look.h"
 #include "training/player_anim_controller.h"
 #include "training/player_controller.h"
-#include "training/fight_arm.h"
 #include "training/training_arm.h"
 
 namespace scenes {
