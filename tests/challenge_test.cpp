@@ -144,9 +144,14 @@ TEST(StageChallenge, AFightShowsItsStageArenaAndTheLastStageItsPlanet) {
   ASSERT_TRUE(bg.PlanetBgObj->activeSelf());
   EXPECT_EQ(bg.PlanetBgImage->sprite, bg.PlanetBg[6]);
   EXPECT_EQ(bg.PlanetBgImage->color.r, bg.PlanetBgColor[6].r);
-  // The opponent figure shows opponent 56's parts in its skin.
+  // The opponent figure shows opponent 56's parts in its skin, and its critical face on a critical push.
   EXPECT_EQ(PlayerManager::instance->OpponentSprite[0]->frame, 56);
   EXPECT_EQ(PlayerManager::instance->OpponentSkinImage->color.g, OpponentData::instance->OpponentSkinColor[56].g);
+  g.untilLive();
+  g.cm().opponentCriticalHeadPow = 0.5f;
+  g.frames(1);
+  EXPECT_EQ(g.pc().OpponentHead->frame, 56 * 6 + 1);
+  EXPECT_EQ(g.pc().OpponentHead->current(), "Face02");
 }
 
 TEST(StageChallenge, TheWrestlingArmsReachTheClaspWhereverItSinks) {
