@@ -63,37 +63,35 @@ void liveFight(app::GameApp& g) {
   for (int i = 0; i < 60; ++i) g.stepFrame();  // the camera closes in
 }
 
-void BM_FightLogicFrame(benchmark::State& state) {
-  auto g = gym();
-  liveFight(*g);
+// Logic frames with a tap every twelfth, as a player taps.
+void logicFrames(benchmark::State& state, app::GameApp& g) {
   int frame = 0;
   for (auto _ : state) {
-    if (++frame % 12 == 0) tap(g->game());
-    g->stepFrame();
+    if (++frame % 12 == 0) tap(g.game());
+    g.stepFrame();
   }
-  state.counters["live"] = ChallengeManager::instance->isChallengeFinish ? 0 : 1;
 }
-BENCHMARK(BM_FightLogicFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_FightDrawnFrame(benchmark::State& state) {
-  auto g = gym();
+// Drawn frames (each after its logic frame, a tap every twelfth), timed one by
+// one for their mean and 99th percentile.
+void drawnFrames(benchmark::State& state, app::GameApp& g, void (*setUp)(app::GameApp&)) {
   frontend::OffscreenCanvas canvas(1080, 1920);
   if (!canvas.ok()) {
     state.SkipWithError(canvas.error().c_str());
     return;
   }
-  liveFight(*g);
+  setUp(g);
   for (int i = 0; i < 30; ++i) {
-    g->stepFrame();
-    canvas.draw(g->game());
+    g.stepFrame();
+    canvas.draw(g.game());
   }
   std::vector<double> ms;
   int frame = 0;
   for (auto _ : state) {
-    if (++frame % 12 == 0) tap(g->game());
-    g->stepFrame();
+    if (++frame % 12 == 0) tap(g.game());
+    g.stepFrame();
     const auto t0 = std::chrono::steady_clock::now();
-    canvas.draw(g->game());
+    canvas.draw(g.game());
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   if (ms.empty()) return;
@@ -102,6 +100,19 @@ void BM_FightDrawnFrame(benchmark::State& state) {
   for (double m : ms) sum += m;
   state.counters["draw_mean_ms"] = sum / static_cast<double>(ms.size());
   state.counters["draw_p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+void BM_FightLogicFrame(benchmark::State& state) {
+  auto g = gym();
+  liveFight(*g);
+  logicFrames(state, *g);
+  state.counters["live"] = ChallengeManager::instance->isChallengeFinish ? 0 : 1;
+}
+BENCHMARK(BM_FightLogicFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FightDrawnFrame(benchmark::State& state) {
+  auto g = gym();
+  drawnFrames(state, *g, liveFight);
   state.counters["shaking"] = CameraShake::instance && CameraShake::instance->isShaking ? 1 : 0;
 }
 BENCHMARK(BM_FightDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
@@ -179,33 +190,14 @@ void runningDumbbellChallenge(app::GameApp& g) {
 void BM_DumbbellChallengeLogicFrame(benchmark::State& state) {
   auto g = gym();
   runningDumbbellChallenge(*g);
-  int frame = 0;
-  for (auto _ : state) {
-    if (++frame % 12 == 0) tap(g->game());
-    g->stepFrame();
-  }
+  logicFrames(state, *g);
   state.counters["running"] = ChallengeManager::instance->isDumbbellChallengeFinish ? 0 : 1;
 }
 BENCHMARK(BM_DumbbellChallengeLogicFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_DumbbellChallengeDrawnFrame(benchmark::State& state) {
   auto g = gym();
-  frontend::OffscreenCanvas canvas(1080, 1920);
-  if (!canvas.ok()) {
-    state.SkipWithError(canvas.error().c_str());
-    return;
-  }
-  runningDumbbellChallenge(*g);
-  for (int i = 0; i < 30; ++i) {
-    g->stepFrame();
-    canvas.draw(g->game());
-  }
-  int frame = 0;
-  for (auto _ : state) {
-    if (++frame % 12 == 0) tap(g->game());
-    g->stepFrame();
-    canvas.draw(g->game());
-  }
+  drawnFrames(state, *g, runningDumbbellChallenge);
   state.counters["lifts"] = ChallengeManager::instance->currentDumbbellCount;
 }
 BENCHMARK(BM_DumbbellChallengeDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
