@@ -30,9 +30,9 @@ FightLook fightLook(bool won, bool lost, float t) {
     l.tint = {0.84f, 0.87f, 0.97f, 1};
     l.sweat = true;
   } else {
-    // Straining against the other arm.
+    // Straining against the other arm: a quiver, the head held still (a turned
+    // head's art would be made again every frame).
     l.bob = 3 * std::sin(t * kTwoPi * 7.0f);
-    l.headTilt = 2 * std::sin(t * kTwoPi * 3.0f);
     l.sweat = true;
   }
   return l;

@@ -28,7 +28,8 @@ void FightArmAim::update() {
   const engine::Vec2 shoulder = arm->worldPosition();
   const bool relaxed = resultArm && resultArm->skinnedSprite && resultArm->skinnedSprite->frame != 0;
   const engine::Vec2 to = relaxed ? restPoint : clasp->worldPosition();
-  arm->localRotation = angleTo(shoulder, to, mirrored);
+  // Half-degree steps: the clasp's shiver does not turn the arm's art again every frame.
+  arm->localRotation = std::round(angleTo(shoulder, to, mirrored) * 2) / 2;
   const float sx = arm->localScale.x != 0 ? arm->localScale.x : 1;
   if (fightArm) {
     const float dist = (to - shoulder).length();
