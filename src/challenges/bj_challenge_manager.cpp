@@ -1,6 +1,8 @@
 #include "challenges/bj_challenge_manager.h"
 
 #include "challenges/opponent_data.h"
+#include "core/data_ctrl.h"
+#include "presentation/ui_manager.h"
 #include "localization/language_manager.h"
 
 namespace {
@@ -14,6 +16,33 @@ BJChallengeManager::BJChallengeManager() {
 #define SAVE_INT(name, def) bjLvKeys_.push_back(&name);
 #include "core/bj_keys.inc"
 #undef SAVE_INT
+}
+
+void BJChallengeManager::start() {
+  if (UIManager* ui = UIManager::instance) {
+    BtnWhite = ui->BtnWhite;
+    BtnYellow = ui->BtnYellow;
+  }
+  // The roster was built with every grade at 0 (OpponentData starts first); the stored grades count.
+  GetBjLv();
+}
+
+void BJChallengeManager::UpdateBjChallengePanel() {
+  GetBjLv();
+  const int open = DataCtrl::dataCtrl ? static_cast<int>(DataCtrl::dataCtrl->bjChallengeLv) : 1;
+  for (size_t i = 0; i < BjImage.size() && i < bjLv.size(); ++i) {
+    const int g = bjLv[i];
+    // A complete BJ shows its last grade with the complete caption.
+    const bool complete = g >= gradeCount;
+    const int shown = complete ? gradeCount - 1 : g;
+    if (BjImage[i] && i < BjSprite.size()) BjImage[i]->sprite = BjSprite[i];
+    if (i < BgImage.size() && BgImage[i]) BgImage[i]->color = BjGradeColor[shown];
+    if (i < BjNameText.size() && BjNameText[i]) BjNameText[i]->text = GradeName[shown] + bjName[i];
+    if (i < GemRewardText.size() && GemRewardText[i]) GemRewardText[i]->text = std::to_string(bjGemReward[shown]);
+    if (i < BtnText.size() && BtnText[i]) BtnText[i]->text = text(complete ? 236 : 264);
+    if (i < BtnImage.size() && BtnImage[i]) BtnImage[i]->sprite = complete ? BtnYellow : BtnWhite;
+    if (i < LockFrame.size() && LockFrame[i]) LockFrame[i]->setActive(!(open - 1 >= static_cast<int>(i)));
+  }
 }
 
 void BJChallengeManager::BJSetting() {

@@ -6,6 +6,8 @@
 
 #include "core/stored_value.h"
 #include "engine/behaviour.h"
+#include "engine/components.h"
+#include "engine/game_object.h"
 #include "engine/math.h"
 
 class BJChallengeManager : public engine::Behaviour, public engine::SingleInstance<BJChallengeManager> {
@@ -23,6 +25,17 @@ class BJChallengeManager : public engine::Behaviour, public engine::SingleInstan
   std::vector<engine::Color> BjSkinColor;   // [bjLimit]
   float bjCriticalPower = 5;
   float bjCriticalProbability = 150;     // per mille
+
+  // The BJ panel: one row per BJ.
+  std::string BtnWhite = "BtnWhite", BtnYellow = "BtnYellow";
+  std::vector<engine::Image*> BgImage, BjImage, BtnImage;
+  std::vector<std::string> BjSprite;  // portraits, index = BJ
+  std::vector<engine::Text*> BjNameText, GemRewardText, BtnText;
+  std::vector<engine::GameObject*> LockFrame;
+
+  void start() override;
+  // Redraws the BJ panel (when panel 9 opens).
+  void UpdateBjChallengePanel();
 
   // Builds the roster; run once by OpponentData's start-up after the opponent table.
   void BJSetting();

@@ -36,7 +36,10 @@ void BgManager::BgUpdate() {
       show(Fight02BgTextObj, true);
     }
     if (stage == 5) {
-      setSprite(PlanetBgImage, PlanetBg, cf::currentOpponent() - 50);
+      const int planet = cf::currentOpponent() - 50;
+      setSprite(PlanetBgImage, PlanetBg, planet);
+      if (PlanetBgImage && planet >= 0 && planet < static_cast<int>(PlanetBgColor.size()))
+        PlanetBgImage->color = PlanetBgColor[planet];
       show(PlanetBgObj, true);
     }
   } else if (cf::isBjChallenge()) {

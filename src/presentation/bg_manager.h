@@ -16,6 +16,7 @@ class BgManager : public engine::Behaviour, public engine::SingleInstance<BgMana
   std::vector<std::string> TrainingBgSprite, FightBgSprite, RefrySprite, ChallengeBgTextSprite, Fight02BgTextSprite,
       BjGradeSprite, PlanetBg;
   std::string BjFightBgSprite, DumbbellChallengeSprite;
+  std::vector<engine::Color> PlanetBgColor;  // the tint of each PlanetBg entry
   // Objects.
   engine::GameObject* TrainingBgObj = nullptr;
   engine::GameObject* FightBgObj = nullptr;

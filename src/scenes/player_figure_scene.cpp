@@ -7,6 +7,8 @@
 #include "dumbbells/dumbbell_manager.h"
 #include "scenes/build_kit.h"
 #include "scenes/burst_scene.h"
+#include "scenes/figure_parts.h"
+#include "scenes/opponent_figure_scene.h"
 #include "training/dumbbell_look.h"
 #include "training/figure_pose.h"
 #include "training/grade_look.h"
@@ -20,23 +22,15 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 using kit::sprite;
+using figure::part;
+using figure::partUnder;
+using figure::skinned;
 
 namespace {
 
 // Figure space: sprite pixels at scale 1, origin on the ground between the
 // feet, y up. The root's scale turns it into world units.
 const Color kSkin = Color::hex(0xFFD2B0);
-
-// A sprite whose anchor (in its own pixels, y down) sits on figure point (x, y down).
-GameObject& part(GameObject& parent, const std::string& name, const std::string& spr, float w, float h, Vec2 anchor,
-                 Vec2 point, int order, Color c = Color::white()) {
-  return sprite(parent, name, spr, {point.x, -point.y}, {w, h}, order, {anchor.x / w, 1 - anchor.y / h}, c);
-}
-// The same, for a part placed under a parent that sits on figure point `origin`.
-GameObject& partUnder(GameObject& parent, Vec2 origin, const std::string& name, const std::string& spr, float w,
-                      float h, Vec2 anchor, Vec2 point, int order, Color c = Color::white()) {
-  return part(parent, name, spr, w, h, anchor, {point.x - origin.x, point.y - origin.y}, order, c);
-}
 
 std::vector<std::string> repeated(const std::string& first, const std::string& name, int count) {
   std::vector<std::string> v{first};
@@ -51,12 +45,6 @@ std::vector<std::string> byTier(const std::string& stem) {
   return v;
 }
 
-engine::SkinnedSprite& skinned(GameObject& o, std::vector<std::string> frames) {
-  engine::SkinnedSprite& s = o.addSkinnedSprite();
-  s.frames = std::move(frames);
-  return s;
-}
-
 // Draw order of the figure's parts, back to front.
 enum Order {
   kAura = -5, kLeftArm = 10, kLeftHand = 20, kBelt = 25, kUpperArm = 30, kLegs = 40, kShoes = 50, kBottom = 60,
@@ -64,42 +52,71 @@ enum Order {
   kSweat = 116, kDizzy = 118, kBar = 120, kPlates = 121, kForearm = 130, kWristBand = 140, kFeverFlame = 200
 };
 
+// The fight rig in world units, between the two figures standing at the fight
+// position (scaled to kFightFigureScale): the clasp (ArmsObj) at the middle,
+// the two arms turning from their shoulders to it, the table under them.
+constexpr float kArmPx = 0.0052f;  // world units per pixel of the arm and hand art
+constexpr int kTableOrder = 150, kOppArmOrder = 156, kArmOrder = 160, kHandOrder = 170;
+
 void addFightArms(engine::Game& game, PlayerController& pc) {
   GameObject& fight = game.createObject("ChallengeManager.FightObjs");
   GameObject& arms = fight.createChild("PlayerController.ArmsObj");
   arms.localPosition = {0, 0.62f};
   pc.ArmsObj = &arms;
 
-  // The player's arm reaches in from the left, the opponent's from the right;
-  // both stretch along x from their shoulder ends.
-  GameObject& playerArm = arms.createChild("PlayerController.PlayerArm");
-  playerArm.localPosition = {-2.3f, 0};
-  GameObject& fightArm = sprite(playerArm, "PlayerController.FightPlayerArm", "", {0, 0}, {2.3f, 1.28f}, 30, {0, 0.5f}, kSkin);
-  pc.FightPlayerArm = &skinned(fightArm, repeated("", "FightArm", 28));
-  sprite(fightArm, "FightArmBand", "FightArmBand", {0, 0}, {2.3f, 1.28f}, 31, {0, 0.5f});
-  GameObject& resultArm = sprite(playerArm, "PlayerController.ResultPlayerArm", "", {0, 0.2f}, {2.3f, 1.28f}, 30, {0, 0.5f}, kSkin);
-  pc.ResultPlayerArm = &skinned(resultArm, repeated("", "ResultArm", 28));
-  GameObject& resultHand = sprite(playerArm, "PlayerController.ResultPlayerHand", "", {2.1f, 0.3f}, {1.2f, 0.84f}, 31, {0.5f, 0.5f}, kSkin);
-  pc.ResultPlayerHand = &skinned(resultHand, repeated("", "ResultHand", 1));
+  // Shoulders: the figure's shoulder point (180, -440) at the fight position.
+  const Vec2 shoulder{pc.FightPos.x + 180 * kFightFigureScale, pc.FightPos.y + 440 * kFightFigureScale};
+  const Vec2 armSize{360 * kArmPx, 200 * kArmPx};
+  const Vec2 fightPivot{30.0f / 360, 1 - 105.0f / 200}, resultPivot{30.0f / 360, 1 - 118.0f / 200};
+  const float reach = 315 * kArmPx;
+  // The table: its arm rest under the lowest clasp, in front of the bodies.
+  const float tableTop = -0.32f;
+  sprite(fight, "FightTable", "FightTable", {0, tableTop}, {760 * 0.0053f, 420 * 0.0053f}, kTableOrder,
+         {0.5f, 1 - 60.0f / 420});
 
-  GameObject& opponentArm = arms.createChild("PlayerController.OppoenentArm");
-  opponentArm.localPosition = {2.3f, 0};
-  GameObject& oppFight = sprite(opponentArm, "PlayerController.FightOpponentArm", "", {0, 0}, {2.3f, 1.28f}, 29, {1, 0.5f});
-  oppFight.spriteRenderer->flipX = true;
-  pc.FightOpponentArm = &skinned(oppFight, repeated("", "FightArm", 69));
-  GameObject& oppResult = sprite(opponentArm, "PlayerController.ResultOpponentArm", "", {0, 0.2f}, {2.3f, 1.28f}, 29, {1, 0.5f});
-  oppResult.spriteRenderer->flipX = true;
-  pc.ResultOpponentArm = &skinned(oppResult, repeated("", "ResultArm", 69));
-  GameObject& oppHand = sprite(opponentArm, "PlayerController.ResultOpponentHand", "", {-2.1f, 0.3f}, {1.2f, 0.84f}, 30);
-  oppHand.spriteRenderer->flipX = true;
-  pc.ResultOpponentHand = &skinned(oppHand, repeated("", "ResultHand", 69));
+  struct Side {
+    GameObject* arm;
+    GameObject* fightArm;
+    GameObject* resultArm;
+  };
+  auto side = [&](const std::string& armName, const std::string& who, bool mirrored, int order, Color tint) -> Side {
+    GameObject& arm = fight.createChild(armName);
+    arm.localPosition = {mirrored ? -shoulder.x : shoulder.x, shoulder.y};
+    GameObject& f = sprite(arm, "PlayerController.Fight" + who + "Arm", "", {0, 0}, armSize, order, fightPivot, tint);
+    GameObject& r = sprite(arm, "PlayerController.Result" + who + "Arm", "", {0, 0}, armSize, order, resultPivot, tint);
+    GameObject& h = sprite(r, "PlayerController.Result" + who + "Hand", "", {(354 - 30) * kArmPx * (mirrored ? -1 : 1), -5 * kArmPx},
+                           {200 * kArmPx, 140 * kArmPx}, order + 1, {6.0f / 200, 0.5f}, tint);
+    for (GameObject* o : {&f, &r, &h}) o->spriteRenderer->flipX = mirrored;
+    FightArmAim& aim = arm.addBehaviour<FightArmAim>();
+    aim.arm = &arm;
+    aim.fightArm = &f;
+    aim.resultArm = &r;
+    aim.clasp = &arms;
+    aim.reach = reach;
+    aim.mirrored = mirrored;
+    aim.restPoint = {mirrored ? 0.35f : -0.35f, tableTop + 0.05f};
+    return {&arm, &f, &r};
+  };
+  Side player = side("PlayerController.PlayerArm", "Player", false, kArmOrder, kSkin);
+  pc.PlayerArm = player.arm;
+  pc.FightPlayerArm = &skinned(*player.fightArm, repeated("", "FightArm", 28));
+  sprite(*player.fightArm, "FightArmBand", "FightArmBand", {0, 0}, armSize, kArmOrder + 1, fightPivot);
+  pc.ResultPlayerArm = &skinned(*player.resultArm, repeated("", "ResultArm", 28));
+  pc.ResultPlayerHand = &skinned(*game.find("PlayerController.ResultPlayerHand"), repeated("", "ResultHand", 1));
+
+  Side opp = side("PlayerController.OppoenentArm", "Opponent", true, kOppArmOrder, Color::white());
+  pc.OppoenentArm = opp.arm;
+  pc.FightOpponentArm = &skinned(*opp.fightArm, repeated("", "FightArm", 69));
+  pc.ResultOpponentArm = &skinned(*opp.resultArm, repeated("", "ResultArm", 69));
+  pc.ResultOpponentHand = &skinned(*game.find("PlayerController.ResultOpponentHand"), repeated("", "ResultHand", 69));
   GameObject& oppIK = arms.createChild("PlayerController.OpponentArmIK");
   oppIK.localPosition = {0.6f, 0.4f};
   pc.OpponentArmIK = &oppIK;
 
   // The clasped hands at the middle: the hand and its tinted part by the gauge.
-  GameObject& hand = sprite(arms, "PlayerController.Hand", "FightHand1", {0, 0}, {1.6f, 1.6f}, 32, {0.5f, 0.5f}, kSkin);
-  GameObject& handColor = sprite(arms, "PlayerController.HandColor", "FightHandColor1", {0, 0}, {1.6f, 1.6f}, 33);
+  const Vec2 handSize{300 * kArmPx, 300 * kArmPx};
+  GameObject& handColor = sprite(arms, "PlayerController.HandColor", "FightHandColor1", {0, 0}, handSize, kHandOrder);
+  GameObject& hand = sprite(arms, "PlayerController.Hand", "FightHand1", {0, 0}, handSize, kHandOrder + 1, {0.5f, 0.5f}, kSkin);
   pc.Hand = hand.spriteRenderer.get();
   pc.HandColor = handColor.spriteRenderer.get();
   for (int i = 0; i < 10; ++i) {
@@ -142,7 +159,6 @@ PlayerController& addPlayerFigure(engine::Game& game) {
   // A band at the free arm's wrist marks the higher grades of a costume tier.
   GameObject& belt = partUnder(leftArm, {-180, -492}, "CostumeBelt", "ForearmBand", 260, 440, {130, 180}, {-262, -186}, kBelt);
   belt.localScale = {0.8f, 0.8f};
-  skinPart(part(upper, "UpperArm", "UpperArm", 260, 220, {60, 70}, {180, -492}, kUpperArm));
   const Vec2 waist{0, -250};
   skinPart(part(upper, "Torso", "Torso", 520, 400, {260, 394}, waist, kTorso));
   GameObject& top = part(upper, "PlayerManager.BodySptire[0]", "", 520, 400, {260, 394}, waist, kTop);
@@ -167,6 +183,8 @@ PlayerController& addPlayerFigure(engine::Game& game) {
 
   // The lifting forearm turns about the elbow; the dumbbell sits at its grip.
   GameObject& training = upper.createChild("ChallengeManager.TrainingObjs");
+  // The upper arm of the lifting arm; in a fight the wrestling arm takes its place.
+  skinPart(part(training, "UpperArm", "UpperArm", 260, 220, {60, 70}, {180, -492}, kUpperArm));
   GameObject& ik = training.createChild("PlayerController.TraingArmIK");
   ik.localPosition = {1.5f, -6};
   const Vec2 elbow{316, -412};
@@ -192,6 +210,7 @@ PlayerController& addPlayerFigure(engine::Game& game) {
   PlayerController& pc = controllerObj.addBehaviour<PlayerController>();
   controllerObj.addBehaviour<PlayerAnimController>();
   pc.PlayerTrasform = &root;
+  pc.FightScale = {kFightFigureScale, kFightFigureScale};
   pc.TraingArmIK = &ik;
   pc.SpawnRewardHandPos = &handPos;
   pc.PlayerHead = face.skinnedSprite.get();
@@ -200,6 +219,7 @@ PlayerController& addPlayerFigure(engine::Game& game) {
   anim.transition = playerAnimTransition();
   pc.PlayerAnim = &anim;
   addFightArms(game, pc);
+  addOpponentFigure(game, pc);
 
   // Made after the controller, so the forearm follows the target in the same frame.
   TrainingArm& arm = training.addBehaviour<TrainingArm>();

@@ -20,5 +20,8 @@ PlayerController& addPlayerFigure(engine::Game& game);
 // turns them into world units.
 inline constexpr engine::Vec2 kFeetOnCanvas{440, 1430};
 inline constexpr float kFigureScale = 0.92f * 14.0f / 1920.0f;
+// In a fight both figures stand smaller, so the two of them, the table and the
+// faces fit the close fight camera.
+inline constexpr float kFightFigureScale = 0.0038f;
 
 }  // namespace scenes

@@ -44,8 +44,12 @@ void addTrainingScene(engine::Game& game) {
   bg.ChallengeBgTextSprite = {"ChallengeBgText_KR", "ChallengeBgText_EN", "ChallengeBgText_JP"};
   bg.Fight02BgTextSprite = {"Fight02BgText_KR", "Fight02BgText_EN", "Fight02BgText_JP"};
   for (int i = 0; i < 7; ++i) bg.BjGradeSprite.push_back("BjGrade" + std::to_string(i));
-  // Opponents 50 to 59 fight in front of the five planets, two each.
-  for (int i = 0; i < 10; ++i) bg.PlanetBg.push_back("Planet" + std::to_string(i / 2 + 1));
+  // Opponents 50 to 59 fight in front of a planet each: five shapes, ten colours.
+  for (int i = 0; i < 10; ++i) bg.PlanetBg.push_back("Planet" + std::to_string(i % 5 + 1));
+  bg.PlanetBgColor = {engine::Color::hex(0xB9C3E6), engine::Color::hex(0xFFB070), engine::Color::hex(0xFFE35B),
+                      engine::Color::hex(0x6AB8FF), engine::Color::hex(0xA8ECFF), engine::Color::hex(0xFF7A8A),
+                      engine::Color::hex(0x8CFF6A), engine::Color::hex(0xC985F5), engine::Color::hex(0xFFC93C),
+                      engine::Color::hex(0x4FD1FF)};
   bg.BjFightBgSprite = "BjFightBg";
   bg.DumbbellChallengeSprite = "DumbbellChallengeBg";
 
@@ -62,10 +66,10 @@ void addTrainingScene(engine::Game& game) {
   bg.Fight02BgTextImage = kit::sprite(banner, "BgManager.Fight02BgTextImage", "Fight02BgText_EN", {0, 7.5f}, {6.9f, 1.9f}, -90).spriteRenderer.get();
   GameObject& grade = game.createObject("BgManager.BjGradeObj");
   bg.BjGradeObj = &grade;
-  bg.BjGradeImage = kit::sprite(grade, "BgManager.BjGradeImage", "BjGrade0", {4.5f, 7}, {2.4f, 2.56f}, -90).spriteRenderer.get();
+  bg.BjGradeImage = kit::sprite(grade, "BgManager.BjGradeImage", "BjGrade0", {0, 4.25f}, {2.4f, 2.56f}, -90).spriteRenderer.get();
   GameObject& planet = game.createObject("BgManager.PlanetBgObj");
   bg.PlanetBgObj = &planet;
-  bg.PlanetBgImage = kit::sprite(planet, "BgManager.PlanetBgImage", "Planet1", {-4, 8}, {3.2f, 3.2f}, -95).spriteRenderer.get();
+  bg.PlanetBgImage = kit::sprite(planet, "BgManager.PlanetBgImage", "Planet1", {0, 5.0f}, {4.5f, 4.5f}, -95).spriteRenderer.get();
   for (GameObject* o : {bg.FightBgObj, bg.DumbbellChallengeBgObj, &banner, &grade, &planet}) o->setActive(false);
 
   // The tap area covers the screen on a canvas of its own, made after the

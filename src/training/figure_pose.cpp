@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "training/click_screen.h"
+#include "training/player_anim_controller.h"
 #include "training/player_controller.h"
 
 namespace {
@@ -15,9 +16,31 @@ engine::Color mix(engine::Color a, engine::Color b, float t) {
 engine::Color times(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
+FightLook fightLook(bool won, bool lost, float t) {
+  FightLook l;
+  if (won) {
+    // Hops for joy, chin up.
+    l.bob = 26 * std::fabs(std::sin(t * kTwoPi * 1.6f));
+    l.headTilt = 7 * std::sin(t * kTwoPi * 1.6f);
+  } else if (lost) {
+    // Slumps: the body sags, the head hangs, the colour drains.
+    l.bob = -24;
+    l.headDrop = 22;
+    l.headTilt = -14;
+    l.tint = {0.84f, 0.87f, 0.97f, 1};
+    l.sweat = true;
+  } else {
+    // Straining against the other arm: a quiver, the head held still (a turned
+    // head's art would be made again every frame).
+    l.bob = 3 * std::sin(t * kTwoPi * 7.0f);
+    l.sweat = true;
+  }
+  return l;
+}
+
 std::function<std::string(engine::Animator&)> playerAnimTransition() {
   struct Memory {
-    bool exhausted = false, fever = false;
+    bool exhausted = false, fever = false, dumbbellWin = false, dumbbellLose = false;
   };
   auto m = std::make_shared<Memory>();
   return [m](engine::Animator& a) -> std::string {
@@ -25,6 +48,11 @@ std::function<std::string(engine::Animator&)> playerAnimTransition() {
     if (a.hasTrigger("IsExhaustedEnd")) m->exhausted = false;
     if (a.hasTrigger("IsFever")) m->fever = true;
     if (a.hasTrigger("IsFeverEnd")) m->fever = false;
+    if (a.hasTrigger("IsDumbbellWin")) m->dumbbellWin = true;
+    if (a.hasTrigger("IsDumbbellLose")) m->dumbbellLose = true;
+    if (a.hasTrigger("IsIdle")) m->dumbbellWin = m->dumbbellLose = false;
+    if (m->dumbbellWin) return "DumbbellWin";
+    if (m->dumbbellLose) return "DumbbellLose";
     if (m->exhausted) return "Exhausted";
     if (a.getBool("IsFight")) return "Fight";
     if (m->fever) return "Fever";
@@ -78,8 +106,18 @@ void FigurePose::update() {
     tintCol = {0.82f, 0.86f, 0.98f, 1};
     dizzyOn = true;
     sweating = true;
-  } else if (state == "Fight") {
-    bob = 0;
+  } else if (state == "DumbbellWin" || state == "DumbbellLose" || state == "Fight") {
+    // A result hops or slumps; a fight strains.
+    const PlayerAnimController* pa = PlayerAnimController::instance;
+    const bool fight = state == "Fight";
+    const bool won = fight ? pa && pa->isWinAnim : state == "DumbbellWin";
+    const bool lost = fight ? pa && pa->isLoseAnim : state == "DumbbellLose";
+    const FightLook look = fightLook(won, lost, t);
+    bob = look.bob;
+    headDrop = look.headDrop;
+    headTilt = look.headTilt;
+    tintCol = look.tint;
+    sweating = look.sweat;
   }
 
   if (upperBody) {

@@ -11,10 +11,20 @@
 #include "engine/components.h"
 #include "engine/game_object.h"
 
-// The player animator's state machine: "Exhausted" (IsExhausted until
-// IsExhaustedEnd) over "Fight" (IsFight) over "Fever" (IsFever until
-// IsFeverEnd) over "Lifting" (IsLifting) over "Idle".
+// The player animator's state machine: the dumbbell challenge's result
+// ("DumbbellWin" / "DumbbellLose" from their triggers until IsIdle) over
+// "Exhausted" (IsExhausted until IsExhaustedEnd) over "Fight" (IsFight) over
+// "Fever" (IsFever until IsFeverEnd) over "Lifting" (IsLifting) over "Idle".
 std::function<std::string(engine::Animator&)> playerAnimTransition();
+
+// How a wrestler stands in a fight: hopping after a win, slumped after a loss,
+// straining while the fight goes on (offsets in figure pixels, tilt in degrees).
+struct FightLook {
+  float bob = 0, headDrop = 0, headTilt = 0;
+  engine::Color tint = engine::Color::white();
+  bool sweat = false;
+};
+FightLook fightLook(bool won, bool lost, float t);
 
 class FigurePose : public engine::Behaviour {
  public:

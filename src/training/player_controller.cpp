@@ -55,7 +55,10 @@ void PlayerController::start() {
   FightPos = {-2.39f, -1.04f};
   isTrainingReset = false;
   isExhausted = false;
-  if (PlayerTrasform) TrainingPos = PlayerTrasform->localPosition;
+  if (PlayerTrasform) {
+    TrainingPos = PlayerTrasform->localPosition;
+    TrainingScale = PlayerTrasform->localScale;
+  }
   if (TraingArmIK) TraingArmIK->localPosition = {1.5f, -6};
   if (ArmsObj) ArmsObj->localPosition = {0, 0.62f};
   followDumbbell_();
@@ -91,10 +94,17 @@ void PlayerController::update() {
 
 void PlayerController::PlayerPosScaleSetting() {
   if (cf::inFight()) {
-    if (PlayerTrasform) PlayerTrasform->localPosition = FightPos;
+    if (PlayerTrasform) {
+      PlayerTrasform->localPosition = FightPos;
+      PlayerTrasform->localScale = FightScale;
+    }
     if (PlayerAnim) PlayerAnim->setBool("IsFight", true);
   } else {
-    if (PlayerTrasform) PlayerTrasform->localPosition = TrainingPos;
+    if (PlayerTrasform) {
+      PlayerTrasform->localPosition =
+          cf::isDumbbellChallenge() && hasDumbbellChallengePos ? DumbbellChallengePos : TrainingPos;
+      PlayerTrasform->localScale = TrainingScale;
+    }
     if (PlayerAnim) {
       PlayerAnim->setBool("IsFight", false);
       PlayerAnim->setTrigger("IsFightEnd");

@@ -63,6 +63,11 @@ class PlayerController : public engine::Behaviour, public engine::SingleInstance
   float dumbbellLiftUpInitSpeed = 1, dumbbellLiftUpSpeed = 1, dumbbellLiftUpMaxSpeedLimit = 5;
   engine::Vec2 TrainingPos;
   engine::Vec2 FightPos{-2.39f, -1.04f};
+  // The figure's scale in training (read at start) and in fights (set by the scene).
+  engine::Vec2 TrainingScale{1, 1}, FightScale{1, 1};
+  // Where the figure stands on the dumbbell challenge's platform (set by the scene).
+  engine::Vec2 DumbbellChallengePos;
+  bool hasDumbbellChallengePos = false;
   bool isExhausted = false;
   bool isShivering = false;
   int spritePow = 0;

@@ -1,0 +1,207 @@
+// The challenges' costs. The arm-wrestling fight: one logic frame of a live
+// fight (budget 10 us), one drawn frame of a live fight with the camera
+// shaking, both figures straining and the opponent's critical face showing,
+// with the software renderer at 1080 x 1920 (budget 3 ms mean, 6 ms p99), and
+// the first drawn frame after the fight starts, when its art is baked (budget
+// 16 ms). The dumbbell challenge: a logic frame while it runs (10 us) and a
+// drawn frame (3 ms mean).
+//
+// Runs without a display on SDL's offscreen video driver and dummy audio
+// driver unless SDL_VIDEODRIVER / SDL_AUDIODRIVER say otherwise.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/game_app.h"
+#include "challenges/challenge_manager.h"
+#include "core/data_ctrl.h"
+#include "core/player_manager.h"
+#include "frontend/screenshot.h"
+#include "presentation/camera_shake.h"
+
+namespace {
+
+std::unique_ptr<app::GameApp> gym() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  app::Options o;
+  o.memoryStore = true;
+  o.autoFlush = false;
+  o.offline = true;
+  o.startMain = true;
+  auto g = std::make_unique<app::GameApp>(o);
+  g->start();
+  for (int i = 0; i < 10; ++i) g->stepFrame();
+  DataCtrl::dataCtrl->challengeLv = 8;
+  DataCtrl::dataCtrl->playerCriticalProbability = 999;  // the player's critical face on nearly every tap
+  return g;
+}
+
+// A tap on the tap area; the fever gauge is kept empty, since fever would
+// give the player power back and end the even fight.
+void tap(engine::Game& game) {
+  DataCtrl::dataCtrl->feverCount = 0;
+  if (engine::GameObject* t = game.findWidget("TapArea")) {
+    game.pressWidget(*t);
+    game.releaseWidget(*t);
+  }
+}
+
+// Starts a fight against opponent 7 and keeps it live and even for good: the
+// pushes and taps move nothing, and every roll of the opponent is critical.
+void liveFight(app::GameApp& g) {
+  ChallengeManager& cm = *ChallengeManager::instance;
+  cm.ChallengeStartBtn(7);
+  cm.opponentPower = 0;
+  cm.opponentCriticalProbability = 1000;
+  PlayerManager::instance->playerPowerSum = 0;
+  for (int i = 0; i < 200 && cm.isChallengeFinish; ++i) g.stepFrame();
+  for (int i = 0; i < 60; ++i) g.stepFrame();  // the camera closes in
+}
+
+// Logic frames with a tap every twelfth, as a player taps.
+void logicFrames(benchmark::State& state, app::GameApp& g) {
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 12 == 0) tap(g.game());
+    g.stepFrame();
+  }
+}
+
+// Drawn frames (each after its logic frame, a tap every twelfth), timed one by
+// one for their mean and 99th percentile.
+void drawnFrames(benchmark::State& state, app::GameApp& g, void (*setUp)(app::GameApp&)) {
+  frontend::OffscreenCanvas canvas(1080, 1920);
+  if (!canvas.ok()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  setUp(g);
+  for (int i = 0; i < 30; ++i) {
+    g.stepFrame();
+    canvas.draw(g.game());
+  }
+  std::vector<double> ms;
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 12 == 0) tap(g.game());
+    g.stepFrame();
+    const auto t0 = std::chrono::steady_clock::now();
+    canvas.draw(g.game());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  double sum = 0;
+  for (double m : ms) sum += m;
+  state.counters["draw_mean_ms"] = sum / static_cast<double>(ms.size());
+  state.counters["draw_p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+void BM_FightLogicFrame(benchmark::State& state) {
+  auto g = gym();
+  liveFight(*g);
+  logicFrames(state, *g);
+  state.counters["live"] = ChallengeManager::instance->isChallengeFinish ? 0 : 1;
+}
+BENCHMARK(BM_FightLogicFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FightDrawnFrame(benchmark::State& state) {
+  auto g = gym();
+  drawnFrames(state, *g, liveFight);
+  state.counters["shaking"] = CameraShake::instance && CameraShake::instance->isShaking ? 1 : 0;
+}
+BENCHMARK(BM_FightDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// From the gym drawn and warm to the first frame of the fight: the fight's
+// background, figures and arms are baked for their sizes here.
+void BM_FirstFightFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto g = gym();
+    auto canvas = std::make_unique<frontend::OffscreenCanvas>(1080, 1920);
+    if (!canvas->ok()) {
+      state.SkipWithError(canvas->error().c_str());
+      return;
+    }
+    for (int i = 0; i < 5; ++i) {
+      g->stepFrame();
+      canvas->draw(g->game());
+    }
+    ChallengeManager::instance->ChallengeStartBtn(0);
+    g->stepFrame();
+    state.ResumeTiming();
+    canvas->draw(g->game());
+    state.PauseTiming();
+    canvas.reset();
+    g.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstFightFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first two seconds of a fight, drawn frame by frame: the camera zooms in
+// from the wide view, so the art is drawn ever larger; the slowest frame shows
+// whether any art is made again on the way.
+void BM_FightOpeningFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto g = gym();
+    auto canvas = std::make_unique<frontend::OffscreenCanvas>(1080, 1920);
+    if (!canvas->ok()) {
+      state.SkipWithError(canvas->error().c_str());
+      return;
+    }
+    canvas->draw(g->game());
+    ChallengeManager::instance->ChallengeStartBtn(0);
+    std::vector<double> ms;
+    for (int i = 0; i < 120; ++i) {
+      g->stepFrame();
+      const auto t0 = std::chrono::steady_clock::now();
+      canvas->draw(g->game());
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin() + 1, ms.end());
+    state.counters["first_ms"] = ms[0];
+    state.counters["slowest_later_ms"] = ms.back();
+    state.counters["median_later_ms"] = ms[60];
+    canvas.reset();
+    g.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FightOpeningFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A dumbbell challenge that runs for good: lifting every few frames, the clock stopped.
+void runningDumbbellChallenge(app::GameApp& g) {
+  DataCtrl::dataCtrl->playerMaxHp = 1e12;
+  PlayerManager::instance->AbilitySumUpdate();
+  ChallengeManager& cm = *ChallengeManager::instance;
+  cm.DumbbellChallengeBtn();
+  for (int i = 0; i < 200 && cm.isDumbbellChallengeFinish; ++i) g.stepFrame();
+  cm.stopRoutine("DumbbellChallengeTimeGo");
+  cm.maxDumbbellCount = 1 << 30;
+}
+
+void BM_DumbbellChallengeLogicFrame(benchmark::State& state) {
+  auto g = gym();
+  runningDumbbellChallenge(*g);
+  logicFrames(state, *g);
+  state.counters["running"] = ChallengeManager::instance->isDumbbellChallengeFinish ? 0 : 1;
+}
+BENCHMARK(BM_DumbbellChallengeLogicFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DumbbellChallengeDrawnFrame(benchmark::State& state) {
+  auto g = gym();
+  drawnFrames(state, *g, runningDumbbellChallenge);
+  state.counters["lifts"] = ChallengeManager::instance->currentDumbbellCount;
+}
+BENCHMARK(BM_DumbbellChallengeDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();
