@@ -345,11 +345,13 @@ TEST(Hud, HudButtonsTakeTheirOwnTapsAndTheTapAreaTheRest) {
   h.game().releaseWidget(gold);
   h.frames(1);
   EXPECT_FLOAT_EQ(h.d().feverCount, fever) << "pressing a HUD button is no training tap";
-  // The buttons of later screens are there but hidden.
+  // Every side button of a fresh game is on screen and takes its own tap.
   for (const char* name : {"UIManager.ChallengeBtnImage", "UIManager.DumbbellChallengeBtnImage", "UIManager.BjChallengeBtnImage",
-                           "DailyRewardManager.DailyRewardPanelOnOff"}) {
-    ASSERT_NE(h.game().find(name), nullptr) << name;
-    EXPECT_EQ(h.game().findWidget(name), nullptr) << name << " stays hidden until its screen is built";
+                           "DailyRewardManager.DailyRewardPanelOnOff", "OptionManager.OptionPanelOnOff",
+                           "PanelOnOffManager.ShopPanelOpen", "PanelOnOffManager.PanelBtn[7]", "PanelOnOffManager.PanelBtn[8]"}) {
+    engine::GameObject* w = h.game().findWidget(name);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(h.game().hitTest(w->canvasRect().center()), w) << name;
   }
 }
 

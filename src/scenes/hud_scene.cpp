@@ -107,10 +107,10 @@ UIManager& addHud(engine::Game& game) {
   ui.FeverSliderFill = fever.fill;
 
   // The fight gauge, shown by the fight.
-  GameObject& fight = kit::widget(canvas, "UIManager.FightGage", {90, 330, 900, 70});
-  Bar fightBar = bar(ui, fight, "UIManager.FightGageSlider", "FightGageSliderFill", {0, 10, 900, 50}, Color::hex(0xFFC93C));
+  GameObject& fight = kit::widget(canvas, "UIManager.FightGage", {190, 330, 700, 70});
+  Bar fightBar = bar(ui, fight, "UIManager.FightGageSlider", "FightGageSliderFill", {0, 10, 700, 50}, Color::hex(0xFFC93C));
   ui.FightGageSlider = fightBar.slider;
-  ui.FightSliderText = &kit::label(fight, "UIManager.FightSliderText", {0, 6, 900, 58}, kCaption);
+  ui.FightSliderText = &kit::label(fight, "UIManager.FightSliderText", {0, 6, 700, 58}, kCaption);
   fight.setActive(false);
 
   // Left column: the three challenges, then the ad buffs.
