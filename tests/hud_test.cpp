@@ -312,7 +312,7 @@ TEST(Hud, ChallengeButtonsShowTheirCoolDownOrTheirCaption) {
   EXPECT_EQ(h.ui().ChallengeBtnText->text, h.text(7));
   EXPECT_EQ(h.ui().ChallengeBtnImage->sprite, h.ui().ChallengeBtnSprite);
   const int level = ChallengeManager::instance->dumbbellChallengeLv.empty() ? 0 : ChallengeManager::instance->dumbbellChallengeLv[0];
-  EXPECT_EQ(h.ui().DumbbellChallengeBtnText->text, phrases::multiplierLabel(std::to_string(level), 6));
+  EXPECT_EQ(h.ui().DumbbellChallengeBtnText->text, "x" + std::to_string(level) + " " + h.text(6));
   ChallengeManager::instance->isChallenge = true;
   h.frames(1);
   EXPECT_EQ(h.ui().ChallengeBtnText->text, h.text(12));

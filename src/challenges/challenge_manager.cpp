@@ -1,7 +1,6 @@
 #include "challenges/challenge_manager.h"
 
 #include "challenges/bj_challenge_manager.h"
-#include "challenges/challenge_links.h"
 #include "challenges/challenge_steps.h"
 #include "challenges/opponent_data.h"
 #include "core/data_ctrl.h"
@@ -15,6 +14,9 @@
 #include "presentation/number_format.h"
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
+#include "rewards/ads_buff_manager.h"
+#include "rewards/implementation.h"
+#include "rewards/random_reward_manager.h"
 #include "training/gold_mode_manager.h"
 #include "training/player_controller.h"
 
@@ -273,8 +275,7 @@ void ChallengeManager::ChallengeResultBtn(int num) {
 }
 
 void ChallengeManager::AdsRewardx3Btn() {
-  challenge_links::setAdsKind(5);
-  challenge_links::showRewardedVideo();
+  Implementation::RequestRewardedVideo(5);
 }
 
 void ChallengeManager::UpdateRewardText() {
@@ -318,13 +319,17 @@ void ChallengeManager::feverStop_() {
 
 void ChallengeManager::prepare_() {
   if (PanelOnOffManager::instance) PanelOnOffManager::instance->AllPanelOff();
-  challenge_links::hideRandomReward();
+  if (RandomRewardManager* rr = RandomRewardManager::instance; rr && rr->RandomRewardObj) rr->RandomRewardObj->setActive(false);
   show(RewardBtn, false);
   show(AdsRewardBtn, false);
   show(OkBtn, false);
   DataCtrl& d = *DataCtrl::dataCtrl;
   const bool package = d.packageItemLv != 0;
-  challenge_links::autoTouchOff(package);
+  // Auto touch goes off; without the package its button greys.
+  if (AdsBuffManager* ads = AdsBuffManager::instance) {
+    ads->isAuto = false;
+    if (!package && ads->AutoBtnImage) ads->AutoBtnImage->color = UIManager::kCoolDownGrey;
+  }
   if (package) d.adsAutoTouchRemainTime = 0;
   if (PlayerController::instance) PlayerController::instance->isTrainingReset = false;
   feverStop_();

@@ -86,6 +86,12 @@ class ChallengeManager : public engine::Behaviour, public engine::SingleInstance
 
   // The HUD's challenge button: opens the stage panel or gives up the running match.
   void OpenChallengePanel();
+  // What every screen asks of the modes; false while no controller is up (the title).
+  static bool inFight() { return instance && (instance->isChallenge || instance->isBjChallenge); }
+  static bool inAnyChallenge() {
+    return instance && (instance->isChallenge || instance->isBjChallenge || instance->isDumbbellChallenge);
+  }
+
   void ChangeStage(int num);
   void UpdateChallengePanel();
   void ChallengeResultBtn(int num);

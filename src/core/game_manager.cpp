@@ -106,7 +106,7 @@ void GameManager::KeyboardCheat() {
   const int dumbbellLimit = DumbbellManager::instance ? DumbbellManager::instance->dumbbellLimit : 60;
   const int opponentLimit = OpponentData::instance ? OpponentData::instance->opponentLimit : 60;
   auto bjChanged = [&] {
-    // later: BJChallengeManager::instance->UpdateBjChallengePanel();
+    if (BJChallengeManager::instance) BJChallengeManager::instance->UpdateBjChallengePanel();
     std::clog << "BJ 레벨: " << d.bjChallengeLv << "\n";
   };
   auto dumbbellChanged = [&] {
@@ -114,7 +114,7 @@ void GameManager::KeyboardCheat() {
     std::clog << "아령 레벨: " << d.dumbbellchallengeLv << "\n";
   };
   auto challengeChanged = [&] {
-    // later: ChallengeManager::instance->UpdateChallengePanel();
+    if (ChallengeManager::instance) ChallengeManager::instance->UpdateChallengePanel();
     std::clog << "팔씨름 레벨: " << d.challengeLv << "\n";
   };
   if (in.getKeyDown("right") && d.bjChallengeLv < bjLimit + 1) {

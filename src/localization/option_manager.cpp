@@ -19,7 +19,7 @@
 #include "presentation/panel_on_off_manager.h"
 #include "rewards/ads_buff_manager.h"
 #include "rewards/implementation.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void OptionManager::OptionPanelOnOff() {
     panelSound();
     return;
   }
-  if (challenge_fields::inAnyChallenge()) {
+  if (ChallengeManager::inAnyChallenge()) {
     message(15);
     return;
   }

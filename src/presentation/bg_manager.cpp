@@ -2,9 +2,8 @@
 
 #include "challenges/bj_challenge_manager.h"
 #include "core/data_ctrl.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 
-namespace cf = challenge_fields;
 
 namespace {
 void show(engine::GameObject* o, bool on) {
@@ -27,8 +26,8 @@ void BgManager::BgUpdate() {
     show(o, false);
   for (engine::GameObject* o : DumbbellImage) show(o, false);
 
-  if (cf::isChallenge()) {
-    const int stage = cf::currentChallengeStage();
+  if (ChallengeManager::instance->isChallenge) {
+    const int stage = ChallengeManager::instance->currentChallengeStage;
     setSprite(FightBg, FightBgSprite, stage);
     show(FightBgObj, true);
     if (stage == 1) {
@@ -36,20 +35,20 @@ void BgManager::BgUpdate() {
       show(Fight02BgTextObj, true);
     }
     if (stage == 5) {
-      const int planet = cf::currentOpponent() - 50;
+      const int planet = ChallengeManager::instance->currentOpponent - 50;
       setSprite(PlanetBgImage, PlanetBg, planet);
       if (PlanetBgImage && planet >= 0 && planet < static_cast<int>(PlanetBgColor.size()))
         PlanetBgImage->color = PlanetBgColor[planet];
       show(PlanetBgObj, true);
     }
-  } else if (cf::isBjChallenge()) {
+  } else if (ChallengeManager::instance->isBjChallenge) {
     if (FightBg) FightBg->sprite = BjFightBgSprite;
     show(FightBgObj, true);
     const BJChallengeManager* bj = BJChallengeManager::instance;
-    const int k = cf::currentOpponent();
+    const int k = ChallengeManager::instance->currentOpponent;
     if (bj && k >= 0 && k < static_cast<int>(bj->bjLv.size())) setSprite(BjGradeImage, BjGradeSprite, bj->bjLv[k]);
     show(BjGradeObj, true);
-  } else if (cf::isDumbbellChallenge()) {
+  } else if (ChallengeManager::instance->isDumbbellChallenge) {
     if (DumbbellChallenge) DumbbellChallenge->sprite = DumbbellChallengeSprite;
     setSprite(Refry, RefrySprite, 0);
     setSprite(ChallengeBgTextImage, ChallengeBgTextSprite, bannerIndex());

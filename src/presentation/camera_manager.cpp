@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 
-namespace cf = challenge_fields;
 
 void CameraManager::start() {
   zoomOutLimit = 12;
@@ -14,16 +13,16 @@ void CameraManager::start() {
 
 void CameraManager::CameraSizeSetting() {
   if (!Cam) return;
-  if (cf::inFight()) Cam->orthographicSize = zoomOutLimit;
-  else if (cf::isDumbbellChallenge()) Cam->orthographicSize = 12;
+  if (ChallengeManager::inFight()) Cam->orthographicSize = zoomOutLimit;
+  else if (ChallengeManager::instance->isDumbbellChallenge) Cam->orthographicSize = 12;
   else Cam->orthographicSize = kTrainingSize;
 }
 
 void CameraManager::update() {
-  if (!Cam || !cf::inFight()) return;
+  if (!Cam || !ChallengeManager::inFight()) return;
   float& size = Cam->orthographicSize;
   const float dt = deltaTime();
-  if (cf::isChallengeFinish() && cf::isBjChallengeFinish()) {
+  if (ChallengeManager::instance->isChallengeFinish && ChallengeManager::instance->isBjChallengeFinish) {
     size = std::min(size + 5 * dt, zoomOutLimit);
     return;
   }
@@ -33,8 +32,8 @@ void CameraManager::update() {
     return;
   }
   // Widest (6) with the gauge at its middle, closest (5) at either end.
-  const double G = cf::fightGage();
-  const double M = cf::maxFightGage();
+  const double G = ChallengeManager::instance->fightGage;
+  const double M = ChallengeManager::instance->maxFightGage;
   if (!(M > 0)) return;
   const double g = G >= M / 2 ? G / (-M / 2) : (M - G) / (-M / 2);
   size = zoomInLimit + 2 + static_cast<float>(g);

@@ -12,33 +12,6 @@
 
 namespace {
 
-// Opening steps of panels whose managers grow their panel drawing later: each
-// is called as soon as its manager has it, with nothing to change here.
-template <class M = ItemManager>
-void drawItemPanel() {
-  if constexpr (requires(M& m) { m.UpdatePanel(); }) {
-    if (M::instance) M::instance->UpdatePanel();
-  }
-}
-template <class M = ItemManager>
-void drawRelicPanel() {
-  if constexpr (requires(M& m) { m.UpdateRelicPanel(); }) {
-    if (M::instance) M::instance->UpdateRelicPanel();
-  }
-}
-template <class M = ChallengeManager>
-void updateChallengePanel() {
-  if constexpr (requires(M& m) { m.UpdateChallengePanel(); }) {
-    if (M::instance) M::instance->UpdateChallengePanel();
-  }
-}
-template <class M = BJChallengeManager>
-void updateBjChallengePanel() {
-  if constexpr (requires(M& m) { m.UpdateBjChallengePanel(); }) {
-    if (M::instance) M::instance->UpdateBjChallengePanel();
-  }
-}
-
 void showObject(engine::GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
@@ -53,11 +26,11 @@ void openItemView(PanelOnOffManager& pm) {
   if (im->currentItemKind >= 0 && im->currentItemKind <= 2) {
     showObject(pm.ItemPanel[0], true);
     showObject(pm.ItemPanel[1], false);
-    drawItemPanel();
+    im->UpdatePanel();
   } else if (im->currentItemKind == 3) {
     showObject(pm.ItemPanel[0], false);
     showObject(pm.ItemPanel[1], true);
-    drawRelicPanel();
+    im->UpdateRelicPanel();
   }
 }
 
@@ -74,8 +47,12 @@ PanelOnOffManager::PanelOnOffManager() {
     if (DumbbellPanel::instance) DumbbellPanel::instance->UpdatePanel();
   };
   openingStep[kItem] = [this] { openItemView(*this); };
-  openingStep[kChallenge] = [] { updateChallengePanel(); };
-  openingStep[kBjChallenge] = [] { updateBjChallengePanel(); };
+  openingStep[kChallenge] = [] {
+    if (ChallengeManager::instance) ChallengeManager::instance->UpdateChallengePanel();
+  };
+  openingStep[kBjChallenge] = [] {
+    if (BJChallengeManager::instance) BJChallengeManager::instance->UpdateBjChallengePanel();
+  };
 }
 
 void PanelOnOffManager::start() {

@@ -13,11 +13,10 @@
 #include "presentation/audio_manager.h"
 #include "presentation/level_up_effect.h"
 #include "rewards/ads_buff_manager.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 #include "training/gold_mode_manager.h"
 #include "training/player_controller.h"
 
-namespace cf = challenge_fields;
 
 namespace {
 
@@ -31,15 +30,6 @@ const double kExpScale = static_cast<double>(1e-30f);
 
 // Unity's yellow, the auto-touch fill without a package.
 constexpr engine::Color kAutoYellow{1, 0.92156863f, 0.015686275f, 1};
-
-template <class D>
-std::string dumbbellIcon(D* dm, int index) {
-  if constexpr (requires(D& d) { d.DumbbellImageSprite[0]; }) {
-    if (dm && index >= 0 && index < static_cast<int>(dm->DumbbellImageSprite.size()))
-      return dm->DumbbellImageSprite[index];
-  }
-  return "IconDumbbell";
-}
 
 void setText(engine::Text* label, const std::string& s) {
   if (label && label->text != s) label->text = s;
@@ -181,8 +171,8 @@ engine::Routine UIManager::FeverMode() {
         if (pc->PlayerAnim) pc->PlayerAnim->setTrigger("IsFeverEnd");
       if (AudioManager* audio = AudioManager::instance) {
         const bool gold = GoldModeManager::instance && GoldModeManager::instance->isGoldMode;
-        audio->SwitchMusic(cf::inFight()                ? audio->FightChallengeBGM
-                           : cf::isDumbbellChallenge() ? audio->DumbbellChallengeBGM
+        audio->SwitchMusic(ChallengeManager::inFight()                ? audio->FightChallengeBGM
+                           : ChallengeManager::instance->isDumbbellChallenge ? audio->DumbbellChallengeBGM
                            : gold                      ? audio->GoldModeBGM
                                                        : audio->MainBGM);
       }
@@ -232,7 +222,7 @@ void UIManager::UpdateText() {
 
 void UIManager::FightPlayerHpOpponentHpSliderUpdate() {
   DataCtrl& d = *DataCtrl::dataCtrl;
-  const double gage = cf::fightGage();
+  const double gage = ChallengeManager::instance->fightGage;
   if (FightGageSlider) FightGageSlider->value = static_cast<float>(gage);
   if (FightSliderText && shownFight_.changed({gage, 0})) {
     // "0.0": one decimal, no grouping.
@@ -321,24 +311,27 @@ void UIManager::UpdateChallengeBtnText() {
 
   const Row stage{ChallengeBtnText, ChallengeBtnImage, d.challengeCoolTimeRemain};
   if (stage.coolDown > 0) coolingDown(stage, ChallengeBtnSprite);
-  else if (cf::isChallenge()) ready(stage, text(12), GiveUpSprite);
+  else if (ChallengeManager::instance->isChallenge) ready(stage, text(12), GiveUpSprite);
   else ready(stage, text(7), ChallengeBtnSprite);
 
   const Row bj{BjChallengeBtnText, BjChallengeBtnImage, d.bjChallengeCoolTimeRemain};
   if (bj.coolDown > 0) coolingDown(bj, BjChallengeBtnSprite);
-  else if (cf::isBjChallenge()) ready(bj, text(12), GiveUpSprite);
+  else if (ChallengeManager::instance->isBjChallenge) ready(bj, text(12), GiveUpSprite);
   else ready(bj, text(263), BjChallengeBtnSprite);
 
   const Row dumbbell{DumbbellChallengeBtnText, DumbbellChallengeBtnImage, d.dumbbellchallengeCoolTimeRemain};
   const int current = d.currentDumbbell;
-  const std::string icon = dumbbellIcon(DumbbellManager::instance, current);
+  // The dumbbells are drawn from parts, not single sprites: the button keeps the dumbbell icon.
+  const std::string icon = "IconDumbbell";
   if (dumbbell.coolDown > 0) {
     coolingDown(dumbbell, icon);
-  } else if (cf::isDumbbellChallenge()) {
+  } else if (ChallengeManager::instance->isDumbbellChallenge) {
     ready(dumbbell, text(12), GiveUpSprite);
   } else {
-    const int L = cf::dumbbellChallengeLvAt(current);
-    ready(dumbbell, L > cf::maxCount() ? text(246) : phrases::multiplierLabel(std::to_string(L), 6), icon);
+    const ChallengeManager& cm = *ChallengeManager::instance;
+    const int L = current >= 0 && current < static_cast<int>(cm.dumbbellChallengeLv.size()) ? cm.dumbbellChallengeLv[current] : 0;
+    // "x10 Challenge": the lifts asked for, then the word.
+    ready(dumbbell, L > cm.maxCount ? text(246) : "x" + std::to_string(L) + " " + text(6), icon);
   }
 }
 

@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
+#include "challenges/challenge_manager.h"
 #include "core/data_ctrl.h"
 #include "core/game_manager.h"
 #include "core/player_manager.h"
+#include "dumbbells/dumbbell_panel.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "items/gacha_manager.h"
 #include "localization/language_manager.h"
 #include "localization/option_manager.h"
 #include "presentation/audio_manager.h"
 #include "presentation/message_manager.h"
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
-#include "rewards/ad_receivers.h"
 #include "rewards/implementation.h"
-#include "training/challenge_fields.h"
+#include "rewards/random_reward_manager.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ void AdsBuffManager::start() {
 void AdsBuffManager::update() {
   UpdateAdsBuff();
   // A challenge takes the hands: auto touch stops and its toggle greys.
-  if (isAuto && challenge_fields::inAnyChallenge()) {
+  if (isAuto && ChallengeManager::inAnyChallenge()) {
     isAuto = false;
     if (AutoBtnImage) AutoBtnImage->color = kAutoOffGrey;
   }
@@ -119,7 +121,9 @@ void AdsBuffManager::grant_(int kind) {
       adsGoldExpBuff = 2;
       d.adsX2GoldRemainTime = adsCoolTimeMax;
       break;
-    case kChallengeTriple: ad_receivers::challengeTripleReward(); break;
+    case kChallengeTriple:
+      if (ChallengeManager::instance) ChallengeManager::instance->ChallengeResultBtn(3);
+      break;
     case kCouponCover:
       if (OptionManager::instance) OptionManager::instance->CouponVideoWatched();
       break;
@@ -127,18 +131,21 @@ void AdsBuffManager::grant_(int kind) {
     case kGachaCostume:
     case kGachaShose:
     case kGachaRelic: {
-      const int cool = ad_receivers::adsGachaMaxCoolTime(GameManager::instance && GameManager::instance->isTest);
+      const bool test = GameManager::instance && GameManager::instance->isTest;
+      const int cool = GachaManager::instance ? GachaManager::instance->adsGachaMaxCoolTime : test ? 10 : 600;
       core::StoredInt* remain[] = {&d.adsGachaHairRemainTime, &d.adsGachaCostumeRemainTime,
                                    &d.adsGachaShoseRemainTime, &d.adsGachaRelicRemainTime};
       *remain[kind - kGachaHair] = cool;
-      ad_receivers::adsGachaResult();  // reads the kind still pending
+      if (GachaManager::instance) GachaManager::instance->AdsGachaResult();  // reads the kind still pending
       break;
     }
     case kDailyReward:
       d.gem += d.dailyRewardGem;
       d.adsRewardReceived = 1;
       break;
-    case kRandomReward: ad_receivers::randomRewardVideo(); break;
+    case kRandomReward:
+      if (RandomRewardManager::instance) RandomRewardManager::instance->Result(5);
+      break;
     default: break;
   }
 }
@@ -156,7 +163,7 @@ void AdsBuffManager::AdsResult() {
 }
 
 void AdsBuffManager::AutoOnOff() {
-  if (challenge_fields::inAnyChallenge()) {
+  if (ChallengeManager::inAnyChallenge()) {
     message(15);
     return;
   }
@@ -249,5 +256,12 @@ void AdsBuffManager::coolTimeStep_() {
     return true;
   };
   tick(d.adsX2BuffRemainTime, isAbilityBuff);
-  if (tick(d.adsX2GoldRemainTime, isGoldExpBuff)) ad_receivers::redrawDoubledRewards();
+  if (tick(d.adsX2GoldRemainTime, isGoldExpBuff)) {
+    // The dumbbell and challenge panels show rewards with the doubling in them.
+    if (DumbbellPanel::instance) DumbbellPanel::instance->UpdatePanel();
+    if (ChallengeManager* cm = ChallengeManager::instance) {
+      cm->UpdateChallengePanel();
+      cm->UpdateRewardText();
+    }
+  }
 }

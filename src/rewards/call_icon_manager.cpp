@@ -3,7 +3,7 @@
 #include "core/data_ctrl.h"
 #include "dumbbells/dumbbell_manager.h"
 #include "rewards/achieve_manager.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 #include "upgrades/upgrade_manager.h"
 
 namespace {
@@ -45,7 +45,7 @@ bool CallIconManager::newerDumbbell() {
 }
 
 void CallIconManager::CallIconCheck() {
-  if (challenge_fields::inAnyChallenge()) {
+  if (ChallengeManager::inAnyChallenge()) {
     show(CallIconUpgrade, false);
     show(CallIconAchieve, false);
     show(CallIconDumbbell, false);

@@ -12,7 +12,7 @@
 #include "presentation/ui_manager.h"
 #include "rewards/implementation.h"
 #include "rewards/u_time_fun.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void DailyRewardManager::DailyRewardPanelOnOff() {
     if (audio) audio->PanelEfx(audio->PanelOnEfx);
     return;
   }
-  if (challenge_fields::isChallenge() || challenge_fields::isDumbbellChallenge()) {
+  if (ChallengeManager::instance->isChallenge || ChallengeManager::instance->isDumbbellChallenge) {
     message(15);
     return;
   }
@@ -66,7 +66,7 @@ void DailyRewardManager::DailyRewardPanelOnOff() {
 }
 
 void DailyRewardManager::showPanel() {
-  if (!DailyRewardPanel || challenge_fields::inAnyChallenge()) return;
+  if (!DailyRewardPanel || ChallengeManager::inAnyChallenge()) return;
   // A panel opened while the time was on its way gives way to this one.
   if (PanelOnOffManager* pm = PanelOnOffManager::instance)
     for (int i = 0; i < PanelOnOffManager::kPanelCount; ++i)

@@ -11,7 +11,7 @@
 #include "presentation/ui_manager.h"
 #include "rewards/implementation.h"
 #include "shop/shop_manager.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void RandomRewardManager::start() {
 
 void RandomRewardManager::update() {
   // A challenge that starts while the icon floats takes the offer away.
-  if (shown(RandomRewardObj) && challenge_fields::inAnyChallenge()) show(RandomRewardObj, false);
+  if (shown(RandomRewardObj) && ChallengeManager::inAnyChallenge()) show(RandomRewardObj, false);
 }
 
 engine::Routine RandomRewardManager::spawnRoutine_() {
@@ -51,7 +51,7 @@ engine::Routine RandomRewardManager::spawnRoutine_() {
 }
 
 void RandomRewardManager::SpawnStep() {
-  if (shown(RandomRewardObj) || shown(RandomRewardPanel) || challenge_fields::inAnyChallenge()) return;
+  if (shown(RandomRewardObj) || shown(RandomRewardPanel) || ChallengeManager::inAnyChallenge()) return;
   randomRewardSpawnTime += 1;
   if (randomRewardSpawnTime != maxTime) return;
   if (random().range(0, 2) == 0) {

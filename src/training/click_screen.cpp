@@ -8,11 +8,10 @@
 #include "items/item_manager.h"
 #include "presentation/ui_manager.h"
 #include "rewards/ads_buff_manager.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 #include "training/gold_mode_manager.h"
 #include "training/player_controller.h"
 
-namespace cf = challenge_fields;
 
 namespace {
 float relicBuff(int i) {
@@ -34,7 +33,7 @@ void ClickScreen::ScreenClick() {
   clickPow = kTapInterval;
 
   if (pc->isExhausted) return;
-  const bool training = !cf::inAnyChallenge();
+  const bool training = !ChallengeManager::inAnyChallenge();
   // The arm has not reached the last tap's target yet, or is being lowered.
   if (training && pc->currentTrainingGage < pc->trainingDestiGage) return;
   if (pc->isTrainingReset) return;
@@ -65,12 +64,12 @@ void ClickScreen::ScreenClick() {
   }
 
   const double power = PlayerManager::instance ? PlayerManager::instance->playerPowerSum : 0;
-  if (cf::isChallenge() || cf::isBjChallenge()) {
+  if (ChallengeManager::instance->isChallenge || ChallengeManager::instance->isBjChallenge) {
     if (!(d.playerCurrentHp > 0)) return;
-    pc->fightDestiGage = std::min(pc->fightDestiGage + power * criticalPow, cf::maxFightGage());
+    pc->fightDestiGage = std::min(pc->fightDestiGage + power * criticalPow, ChallengeManager::instance->maxFightGage);
     // Fever taps cost no HP.
     if (UIManager::instance && UIManager::instance->isFever) return;
-    d.playerCurrentHp -= cf::opponentPower() * static_cast<double>(0.2f) * static_cast<double>(relicBuff(6));
+    d.playerCurrentHp -= ChallengeManager::instance->opponentPower * static_cast<double>(0.2f) * static_cast<double>(relicBuff(6));
     if (!pc->isExhausted && d.playerCurrentHp <= 0) {
       d.playerCurrentHp = 0;
       pc->isExhausted = true;
@@ -108,5 +107,5 @@ void ClickScreen::update() {
   }
   // Auto touch taps every frame in training; the rate limit still counts one tap in 0.2 s.
   const AdsBuffManager* ads = AdsBuffManager::instance;
-  if (ads && ads->isAuto && !cf::inAnyChallenge()) ScreenClick();
+  if (ads && ads->isAuto && !ChallengeManager::inAnyChallenge()) ScreenClick();
 }

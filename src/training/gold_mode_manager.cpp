@@ -5,7 +5,7 @@
 #include "presentation/audio_manager.h"
 #include "presentation/message_manager.h"
 #include "presentation/ui_manager.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 
 namespace {
 void showDumbbellSprite(size_t index) {
@@ -28,7 +28,7 @@ void GoldModeManager::AddGoldModeCount() {
 }
 
 void GoldModeManager::GoldModeBtn() {
-  if (challenge_fields::inAnyChallenge()) {
+  if (ChallengeManager::inAnyChallenge()) {
     if (MessageManager::instance) MessageManager::instance->MessageOn(15);
     return;
   }

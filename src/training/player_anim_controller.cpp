@@ -1,18 +1,17 @@
 #include "training/player_anim_controller.h"
 
 #include "items/item_manager.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 #include "training/player_controller.h"
 
-namespace cf = challenge_fields;
 
 namespace {
 // Frame 0 of the arm meshes shows nothing; frame costume + 1 is the player's arm.
 int costumeFrame() { return ItemManager::instance ? static_cast<int>(ItemManager::instance->currentCostume) + 1 : 1; }
 // The opponent's arm frame: stage opponents first, then the BJ roster; -1 outside fights.
 int opponentFrame() {
-  if (cf::isChallenge()) return cf::currentOpponent() + 1;
-  if (cf::isBjChallenge()) return 60 + cf::currentOpponent() + 1;
+  if (ChallengeManager::instance->isChallenge) return ChallengeManager::instance->currentOpponent + 1;
+  if (ChallengeManager::instance->isBjChallenge) return 60 + ChallengeManager::instance->currentOpponent + 1;
   return -1;
 }
 }  // namespace

@@ -10,12 +10,11 @@
 #include "items/item_manager.h"
 #include "presentation/audio_manager.h"
 #include "presentation/ui_manager.h"
-#include "training/challenge_fields.h"
+#include "challenges/challenge_manager.h"
 #include "training/click_screen.h"
 #include "training/gold_mode_manager.h"
 #include "training/player_anim_controller.h"
 
-namespace cf = challenge_fields;
 
 namespace {
 bool feverOn() { return UIManager::instance && UIManager::instance->isFever; }
@@ -80,7 +79,7 @@ void PlayerController::update() {
   followDumbbell_();
   UpdatePlayerHead();
   UpdateFightHandSprite();
-  if (cf::inFight()) {
+  if (ChallengeManager::inFight()) {
     UpdateOpponentHead();
     UpdateFightArmPos();
     UpdateFightArmLength();
@@ -93,7 +92,7 @@ void PlayerController::update() {
 }
 
 void PlayerController::PlayerPosScaleSetting() {
-  if (cf::inFight()) {
+  if (ChallengeManager::inFight()) {
     if (PlayerTrasform) {
       PlayerTrasform->localPosition = FightPos;
       PlayerTrasform->localScale = FightScale;
@@ -102,7 +101,7 @@ void PlayerController::PlayerPosScaleSetting() {
   } else {
     if (PlayerTrasform) {
       PlayerTrasform->localPosition =
-          cf::isDumbbellChallenge() && hasDumbbellChallengePos ? DumbbellChallengePos : TrainingPos;
+          ChallengeManager::instance->isDumbbellChallenge && hasDumbbellChallengePos ? DumbbellChallengePos : TrainingPos;
       PlayerTrasform->localScale = TrainingScale;
     }
     if (PlayerAnim) {
@@ -166,14 +165,14 @@ void PlayerController::UpdateTraingArmPos() {
   if (maxTrainingGage > 0 && currentTrainingGage >= maxTrainingGage) {
     if (GoldModeManager::instance && GoldModeManager::instance->isGoldMode) {
       for (int i = 0; i < 10; ++i) GoldRewardSpawn();
-    } else if (!cf::isDumbbellChallenge()) {
+    } else if (!ChallengeManager::instance->isDumbbellChallenge) {
       ExpRewardSpawn();
       GoldRewardSpawn();
-    } else if (!cf::isDumbbellChallengeFinish()) {
-      const int count = cf::currentDumbbellCount() + 1;
-      cf::set_currentDumbbellCount(count);
+    } else if (!ChallengeManager::instance->isDumbbellChallengeFinish) {
+      const int count = ChallengeManager::instance->currentDumbbellCount + 1;
+      ChallengeManager::instance->currentDumbbellCount = count;
       if (AudioManager* audio = AudioManager::instance) audio->PlayMessageEfx(audio->LevelUp);
-      if (count == cf::maxDumbbellCount()) cf::DumbbellChallengeResultCheck();
+      if (count == ChallengeManager::instance->maxDumbbellCount) ChallengeManager::instance->DumbbellChallengeResultCheck();
     }
     isTrainingReset = true;
     currentTrainingGage = 0;
@@ -189,7 +188,7 @@ void PlayerController::UpdateTraingArmPos() {
 }
 
 void PlayerController::UpdateSpawnRewardHandPos() {
-  if (cf::inAnyChallenge() || !SpawnPos || !SpawnRewardHandPos) return;
+  if (ChallengeManager::inAnyChallenge() || !SpawnPos || !SpawnRewardHandPos) return;
   SpawnPos->setWorldPosition(SpawnRewardHandPos->worldPosition());
 }
 
@@ -210,13 +209,13 @@ void PlayerController::GetTrainingReward() {
 // ---- fights -----------------------------------------------------------------------
 
 void PlayerController::UpdateFightArmPos() {
-  const double M = cf::maxFightGage();
-  double gage = cf::fightGage();
+  const double M = ChallengeManager::instance->maxFightGage;
+  double gage = ChallengeManager::instance->fightGage;
   // Per frame, not per second: 0.1 is the single-precision constant.
   const double k = static_cast<double>(0.1f);
   if (gage < fightDestiGage) gage = std::min(gage + powerSum() * criticalPow() * k, fightDestiGage);
-  else if (gage > fightDestiGage) gage = std::max(gage - cf::opponentPowerSum() * k, fightDestiGage);
-  cf::set_fightGage(gage);
+  else if (gage > fightDestiGage) gage = std::max(gage - ChallengeManager::instance->opponentPowerSum * k, fightDestiGage);
+  ChallengeManager::instance->fightGage = gage;
   const float ratio = M > 0 ? static_cast<float>(gage / M) : 0.0f;
   if (PlayerAnim) PlayerAnim->setFloat("FightGage", ratio);
   if (OpponentAnim) OpponentAnim->setFloat("FightGage", ratio);
@@ -227,12 +226,12 @@ void PlayerController::UpdateFightArmPos() {
     if (ArmsObj) ArmsObj->localPosition = {0, static_cast<float>(-0.1 + (M - gage) * winGageValue)};
     if (OpponentArmIK) OpponentArmIK->localPosition.y = static_cast<float>(-0.16 + (M - gage) * opponentArmGageValue);
   }
-  cf::WinLoseCheck();
+  ChallengeManager::instance->WinLoseCheck();
 }
 
 void PlayerController::UpdateFightArmLength() {
-  const double M = cf::maxFightGage();
-  const double gage = cf::fightGage();
+  const double M = ChallengeManager::instance->maxFightGage;
+  const double gage = ChallengeManager::instance->fightGage;
   const double g = gage <= M * 0.5 ? gage : M - gage;
   const float sx = static_cast<float>(0.6 + g * armScaleValue);
   if (PlayerArm) PlayerArm->localScale = {sx, 1};
@@ -240,8 +239,8 @@ void PlayerController::UpdateFightArmLength() {
 }
 
 void PlayerController::UpdateFightHandSprite() {
-  const double M = cf::maxFightGage();
-  const double g = cf::fightGage();
+  const double M = ChallengeManager::instance->maxFightGage;
+  const double g = ChallengeManager::instance->fightGage;
   int i;
   if (winAnim() || loseAnim()) i = 0;
   else if (g <= 0) i = 1;
@@ -257,32 +256,32 @@ void PlayerController::UpdateFightHandSprite() {
   if (HandColor && i < static_cast<int>(HandColorSprite.size())) HandColor->sprite = HandColorSprite[i];
 
   if (!PlayerLeftHand) return;
-  if (!cf::inFight()) {
-    if (cf::isDumbbellWin() || cf::isDumbbellLose()) PlayerLeftHand->frame = 1;
+  if (!ChallengeManager::inFight()) {
+    if (ChallengeManager::instance->isDumbbellWin || ChallengeManager::instance->isDumbbellLose) PlayerLeftHand->frame = 1;
     else if (feverOn()) PlayerLeftHand->frame = 2;
     else PlayerLeftHand->frame = 0;
   } else {
-    PlayerLeftHand->frame = winAnim() && cf::winNum() == 2 ? 0 : 1;
+    PlayerLeftHand->frame = winAnim() && ChallengeManager::instance->winNum == 2 ? 0 : 1;
   }
 }
 
 void PlayerController::UpdatePlayerHead() {
   if (!PlayerHead) return;
   int& face = PlayerHead->frame;
-  const bool fight = cf::inFight();
+  const bool fight = ChallengeManager::inFight();
   if (winAnim()) {
-    if (cf::winNum() == 1) face = 3;
-    else if (cf::winNum() == 2) face = 4;
+    if (ChallengeManager::instance->winNum == 1) face = 3;
+    else if (ChallengeManager::instance->winNum == 2) face = 4;
     return;
   }
   if (loseAnim()) {
-    if (cf::loseNum() == 1) face = 5;
-    else if (cf::loseNum() == 2) face = 6;
+    if (ChallengeManager::instance->loseNum == 1) face = 5;
+    else if (ChallengeManager::instance->loseNum == 2) face = 6;
     return;
   }
   if (isExhausted) { face = fight ? 12 : 11; return; }
-  if (cf::isDumbbellWin()) { face = 4; return; }
-  if (cf::isDumbbellLose()) { face = 6; return; }
+  if (ChallengeManager::instance->isDumbbellWin) { face = 4; return; }
+  if (ChallengeManager::instance->isDumbbellLose) { face = 6; return; }
   if (feverOn()) { face = 1; return; }
   if (ClickScreen::instance && ClickScreen::instance->critialHeadPow > 0) {
     const int chance = DataCtrl::dataCtrl ? static_cast<int>(DataCtrl::dataCtrl->playerCriticalProbability) : 0;
@@ -298,23 +297,23 @@ void PlayerController::UpdatePlayerHead() {
     else face = 0;
     return;
   }
-  const double M = cf::maxFightGage();
-  const double G = cf::fightGage();
-  if (cf::isChallengeFinish() && cf::isBjChallengeFinish() && G > 0 && G < M) { face = 0; return; }
+  const double M = ChallengeManager::instance->maxFightGage;
+  const double G = ChallengeManager::instance->fightGage;
+  if (ChallengeManager::instance->isChallengeFinish && ChallengeManager::instance->isBjChallengeFinish && G > 0 && G < M) { face = 0; return; }
   const double r = M > 0 ? G / M : 0;
   face = r > 0.8 ? 8 : r > 0.45 ? 7 : r > 0.2 ? 9 : 10;
 }
 
 void PlayerController::UpdateOpponentHead() {
-  spritePow = cf::isBjChallenge() ? 60 : 0;
+  spritePow = ChallengeManager::instance->isBjChallenge ? 60 : 0;
   if (!OpponentHead) return;
-  const int base = (spritePow + cf::currentOpponent()) * 6;
-  const double M = cf::maxFightGage();
-  const double G = cf::fightGage();
+  const int base = (spritePow + ChallengeManager::instance->currentOpponent) * 6;
+  const double M = ChallengeManager::instance->maxFightGage;
+  const double G = ChallengeManager::instance->fightGage;
   if (winAnim()) OpponentHead->frame = base + 5;
   else if (loseAnim()) OpponentHead->frame = base + 4;
-  else if ((cf::isChallengeFinish() || cf::isBjChallengeFinish()) && G > 0 && G < M) OpponentHead->frame = base;
-  else if (cf::opponentCriticalHeadPow() > 0) OpponentHead->frame = base + 1;
+  else if ((ChallengeManager::instance->isChallengeFinish || ChallengeManager::instance->isBjChallengeFinish) && G > 0 && G < M) OpponentHead->frame = base;
+  else if (ChallengeManager::instance->opponentCriticalHeadPow > 0) OpponentHead->frame = base + 1;
   else OpponentHead->frame = M > 0 && G / M > 0.8 ? base + 3 : base + 2;
 }
 
@@ -323,8 +322,8 @@ void PlayerController::ArmShivering() { startRoutine(ArmShiveringRoutine(), "Arm
 engine::Routine PlayerController::ArmShiveringRoutine() {
   for (;;) {
     co_await engine::waitSeconds(0.02f);
-    if (!cf::inFight()) co_return;
-    if (cf::isChallengeFinish() && cf::isBjChallengeFinish()) continue;
+    if (!ChallengeManager::inFight()) co_return;
+    if (ChallengeManager::instance->isChallengeFinish && ChallengeManager::instance->isBjChallengeFinish) continue;
     if (ArmsObj) ArmsObj->localPosition.y += isShivering ? 0.01f : -0.01f;
     isShivering = !isShivering;
   }
