@@ -3,6 +3,7 @@
 #include "presentation/panel_on_off_manager.h"
 #include "scenes/ads_scene.h"
 #include "scenes/challenge_scene.h"
+#include "scenes/comfort_scene.h"
 #include "scenes/dumbbell_panel_scene.h"
 #include "scenes/exit_panel_scene.h"
 #include "scenes/items_scene.h"
@@ -24,6 +25,7 @@ void addPanels(engine::Game& game) {
   addChallenge(game, pm);
   addRewards(game, pm);
   addOptionsAndShop(game, pm);
+  addComforts(game, pm);
   // Last: drawn over every panel and the bottom bar.
   addExitPanel(game);
 }
