@@ -40,8 +40,8 @@ TEST(Simulator, TenGameMinutesAreAReplayWithARowAMinuteAndCharts) {
   ASSERT_EQ(app::runSimulation(shortRun(tmp.path() / "b", 10), out, err), 0) << err.str();
   const std::string a = slurp(tmp.path() / "a" / "progress.csv");
   EXPECT_EQ(a, slurp(tmp.path() / "b" / "progress.csv"));
-  // A header and minutes 0 to 9 (minute 10 is the end of the run).
-  EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 11);
+  // A header and minutes 0 to 10.
+  EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 12);
   EXPECT_EQ(a.rfind("minute,hours,level,gold", 0), 0u);
   // The player trained: taps were made, and the level or the gold moved on.
   const std::string last = a.substr(a.rfind('\n', a.size() - 2) + 1);

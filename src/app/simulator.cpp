@@ -222,6 +222,10 @@ int runSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     player.play();
   }
   const long long played = app.game().frame() - startFrame;
+  if (broken.empty() && played >= nextMinute) {  // the row of the run's last minute
+    rows.push_back(sample(app, player, static_cast<double>(played) / (3600.0 * engine::kFramesPerSecond)));
+    writeRow(csv, played / kFramesPerMinute, rows.back());
+  }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (tty) err << "\n";
   csv.close();
