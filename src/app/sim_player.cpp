@@ -174,7 +174,12 @@ void SimPlayer::challengeNewestOpponent() {
 
 void SimPlayer::takeDumbbellChallenge() {
   DataCtrl* d = DataCtrl::dataCtrl;
-  if (!d || d->dumbbellchallengeCoolTimeRemain > 0) return;
+  const ChallengeManager* cm = ChallengeManager::instance;
+  if (!d || !cm || d->dumbbellchallengeCoolTimeRemain > 0) return;
+  // A dumbbell whose four challenges are all won has nothing left to take.
+  const int current = d->currentDumbbell;
+  if (current < 0 || current >= static_cast<int>(cm->dumbbellChallengeLv.size()) || cm->dumbbellChallengeLv[current] > 100)
+    return;
   tap("UIManager.DumbbellChallengeBtnImage");
 }
 
