@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      libsqlite3-dev libcurl4-openssl-dev libfontconfig1-dev fonts-noto-cjk
+      libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libfontconfig1-dev fonts-noto-cjk
       fonts-noto-core librsvg2-common libgtest-dev libgmock-dev libbenchmark-dev
       chrony python3 ca-certificates openssl)
 missing=()

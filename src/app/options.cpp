@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/simulator.h"
+
 namespace app {
 
 namespace {
@@ -86,7 +88,8 @@ std::string helpText() {
       "  --import-lang URL [OUT]  fetch the language sheet and install it\n"
       "  --export-save FILE   write the save as a text file (\"-\": standard output)\n"
       "  --import-save FILE   check an exported save and make it the save (the old one is backed up)\n"
-      "  --version            print the version\n";
+      "  --version            print the version\n" +
+      std::string(simulateHelp());
 }
 
 std::string fullHelpText() {

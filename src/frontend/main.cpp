@@ -6,13 +6,15 @@
 #include "app/lang_import.h"
 #include "app/options.h"
 #include "app/save_transfer.h"
-#include "platform/device.h"
+#include "app/simulator.h"
 #include "frontend/screenshot.h"
 #include "frontend/window.h"
+#include "platform/device.h"
 #include "platform/http_client.h"
 
 int main(int argc, char** argv) {
   frontend::markProgramStart();
+  if (int code = 0; app::simulateFromArgs(argc, argv, code, std::cout, std::cerr)) return code;
   app::Options options;
   std::string error;
   if (!app::parseOptions(argc, argv, options, error)) {

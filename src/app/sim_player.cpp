@@ -1,0 +1,236 @@
+#include "app/sim_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/game_app.h"
+#include "challenges/challenge_manager.h"
+#include "challenges/opponent_data.h"
+#include "core/data_ctrl.h"
+#include "core/player_manager.h"
+#include "dumbbells/dumbbell_manager.h"
+#include "engine/game.h"
+#include "platform/ad_service.h"
+#include "upgrades/upgrade_manager.h"
+
+namespace app {
+
+namespace {
+
+std::string at(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+
+// A press that plays the refusal sound this many times in a row is a loop the
+// player cannot get out of.
+constexpr int kRefusalLoop = 200;
+
+}  // namespace
+
+SimPlayer::SimPlayer(GameApp& app, const SimPolicy& policy) : app_(app), policy_(policy) {}
+
+bool SimPlayer::shown(const std::string& name) const { return app_.game().findWidget(name) != nullptr; }
+
+bool SimPlayer::pressable(const std::string& name) const {
+  const engine::Game& g = app_.game();
+  const engine::GameObject* w = g.findWidget(name);
+  // Not under a lock cover, a message or the edge of a scrolled list.
+  return w && g.hitTest(w->canvasRect().center()) == w;
+}
+
+bool SimPlayer::tap(const std::string& name) {
+  engine::Game& g = app_.game();
+  engine::GameObject* w = g.findWidget(name);
+  if (!w) return false;
+  g.clearPlayedClips();
+  g.pressWidget(*w);
+  g.releaseWidget(*w);
+  app_.stepFrame();
+  if (name == "TapArea") return true;
+  const auto& clips = g.playedClips();
+  const bool refused = std::find(clips.begin(), clips.end(), "BtnNo01Efx") != clips.end();
+  int& streak = refusedInARow_[name];
+  streak = refused ? streak + 1 : 0;
+  if (streak >= kRefusalLoop && stuck_.empty())
+    stuck_ = "\"" + name + "\" was refused " + std::to_string(streak) + " times in a row";
+  return true;
+}
+
+bool SimPlayer::inChallenge() const {
+  const ChallengeManager* cm = ChallengeManager::instance;
+  return cm && (cm->isChallenge || cm->isBjChallenge || cm->isDumbbellChallenge);
+}
+
+void SimPlayer::frame() {
+  tapDebt_ += policy_.tapsPerSecond / engine::kFramesPerSecond;
+  if (tapDebt_ >= 1 && tap("TapArea")) {
+    tapDebt_ -= 1;
+    ++taps_;
+  } else {
+    tapDebt_ = std::min(tapDebt_, 1.0);
+    app_.stepFrame();
+  }
+}
+
+void SimPlayer::play() {
+  if (app_.ads().isShowing()) return waitForVideo();
+  sinceDecision_ += 1.0 / engine::kFramesPerSecond;
+  if (sinceDecision_ >= policy_.decideEverySeconds) {
+    sinceDecision_ = 0;
+    decide();
+  }
+  frame();
+}
+
+void SimPlayer::waitForVideo() {
+  // Watching to the end: the video runs on while the game steps.
+  while (app_.ads().isShowing() && !app_.quitRequested()) app_.stepFrame();
+}
+
+void SimPlayer::closePanels() {
+  if (shown("PanelOnOffManager.Xbtn")) tap("PanelOnOffManager.Xbtn");
+}
+
+void SimPlayer::decide() {
+  finishResults();
+  if (inChallenge()) return;
+  if (policy_.spendGold) buyUpgrades();
+  if (policy_.equipNewest) equipNewestDumbbell();
+  if (policy_.watchVideos) watchBuffVideos();
+  if (policy_.gacha) drawGacha();
+  if (policy_.combine || policy_.refine) combineAndRefine();
+  // Challenges last: they take the screen for a while.
+  challengeNewestOpponent();
+  if (!inChallenge() && policy_.dumbbellChallenges) takeDumbbellChallenge();
+  if (!inChallenge() && policy_.bjChallenges) climbBjLadder();
+}
+
+void SimPlayer::finishResults() {
+  // The reward of a finished challenge: tripled after a video where offered.
+  if (policy_.watchVideos && tap("ChallengeManager.AdsRewardBtn")) {
+    waitForVideo();
+    return;
+  }
+  if (tap("ChallengeManager.RewardBtn")) return;
+  tap("ChallengeManager.OkBtn");
+}
+
+void SimPlayer::buyUpgrades() {
+  UpgradeManager* um = UpgradeManager::instance;
+  DataCtrl* d = DataCtrl::dataCtrl;
+  if (!um || !d || !tap("PanelOnOffManager.BottomBtn[1]")) return;
+  for (int bought = 0; bought < 200; ++bought) {
+    um->UpdateUpgradeCost();
+    int pick = -1;
+    const double gold = d->gold;
+    auto affordable = [&](int slot) {
+      const std::string name = at("UpgradeManager.BtnImage", slot);
+      if (!pressable(name) || slot >= static_cast<int>(um->upgradeCost.size())) return false;
+      // The gem-priced slot is left to the gem plan.
+      if (slot == UpgradeManager::kGemSlot) return false;
+      return um->upgradeCost[slot] > 0 && um->upgradeCost[slot] <= gold;
+    };
+    if (policy_.cheapestFirst) {
+      for (int s = 0; s < UpgradeManager::kSlotCount; ++s)
+        if (affordable(s) && (pick < 0 || um->upgradeCost[s] < um->upgradeCost[pick])) pick = s;
+    } else {
+      for (int s : policy_.upgradeOrder)
+        if (affordable(s)) {
+          pick = s;
+          break;
+        }
+    }
+    if (pick < 0) break;
+    const double before = d->gold;
+    tap(at("UpgradeManager.BtnImage", pick));
+    if (!(d->gold < before)) break;  // refused: nothing more to buy now
+  }
+  closePanels();
+}
+
+void SimPlayer::equipNewestDumbbell() {
+  DataCtrl* d = DataCtrl::dataCtrl;
+  if (!d || !tap("PanelOnOffManager.BottomBtn[2]")) return;
+  // The newest dumbbell whose equip button is not under a lock.
+  for (int i = 59; i > d->currentDumbbell; --i) {
+    const std::string name = at("DumbbellPanel.EquipBtnImage", i);
+    if (!pressable(name)) continue;
+    tap(name);
+    break;
+  }
+  closePanels();
+}
+
+void SimPlayer::challengeNewestOpponent() {
+  DataCtrl* d = DataCtrl::dataCtrl;
+  const OpponentData* od = OpponentData::instance;
+  const PlayerManager* pm = PlayerManager::instance;
+  if (!d || !od || !pm || d->challengeCoolTimeRemain > 0) return;
+  const int next = d->challengeLv - 1;  // the newest opponent not beaten yet
+  if (next < 0 || next >= static_cast<int>(od->opponentPower.size())) return;
+  if (pm->playerPowerSum < policy_.challengeShare * od->opponentPower[next]) return;
+  if (!tap("UIManager.ChallengeBtnImage")) return;
+  tap(at("ChallengeManager.TapBtnObj", next / 10));
+  if (!tap(at("ChallengeManager.SlotBtn", next % 10))) closePanels();
+}
+
+void SimPlayer::takeDumbbellChallenge() {
+  DataCtrl* d = DataCtrl::dataCtrl;
+  const ChallengeManager* cm = ChallengeManager::instance;
+  if (!d || !cm || d->dumbbellchallengeCoolTimeRemain > 0) return;
+  // A dumbbell whose four challenges are all won has nothing left to take.
+  const int current = d->currentDumbbell;
+  if (current < 0 || current >= static_cast<int>(cm->dumbbellChallengeLv.size()) || cm->dumbbellChallengeLv[current] > 100)
+    return;
+  tap("UIManager.DumbbellChallengeBtnImage");
+}
+
+void SimPlayer::climbBjLadder() {
+  DataCtrl* d = DataCtrl::dataCtrl;
+  if (!d || d->bjChallengeCoolTimeRemain > 0 || d->challengeLv <= 10) return;
+  if (!tap("UIManager.BjChallengeBtnImage")) return;
+  for (int i = 8; i >= 0; --i)
+    if (tap(at("BJChallengeManager.BtnImage", i))) return;
+  closePanels();
+}
+
+void SimPlayer::drawGacha() {
+  DataCtrl* d = DataCtrl::dataCtrl;
+  if (!d) return;
+  const int spare = d->gem - policy_.gachaReserveGems;
+  const char* button = spare >= 500 ? "GachaManager.Gacha55Btn" : spare >= 100 ? "GachaManager.Gacha11Btn" : nullptr;
+  if (!button || !tap("PanelOnOffManager.BottomBtn[4]")) return;
+  // Hair, costume and shoes in turn; relics when the column comes round.
+  const int column = gachaColumn_++ % 4;
+  if (tap(at(button, column))) {
+    for (int f = 0; f < 5 * engine::kFramesPerSecond && !shown("GachaManager.OkBtn"); ++f) app_.stepFrame();
+    tap("GachaManager.OkBtn");
+  }
+  closePanels();
+}
+
+void SimPlayer::combineAndRefine() {
+  if (!tap("PanelOnOffManager.BottomBtn[3]")) return;
+  for (int kind = 0; kind < 4; ++kind) {
+    if (!tap(at("ItemManager.TabBtnImage", kind))) continue;
+    if (kind < 3 && policy_.combine) tap("ItemManager.AllCombineBtn");
+    if (kind == 3 && policy_.refine)
+      for (int j = 0; j < 10; ++j)
+        for (int k = 0; k < 20 && tap(at("ItemManager.RelicRefineBtnImage", j)); ++k) {
+        }
+  }
+  closePanels();
+}
+
+void SimPlayer::watchBuffVideos() {
+  DataCtrl* d = DataCtrl::dataCtrl;
+  if (!d || !tap("PanelOnOffManager.PanelBtn[7]")) return;
+  const int remain[4] = {d->adsRandomGemRemainTime, d->adsAutoTouchRemainTime, d->adsX2BuffRemainTime,
+                         d->adsX2GoldRemainTime};
+  for (int i = 0; i < 4; ++i)
+    if (remain[i] <= 0 && tap(at("AdsBuffManager.AdsBtnImage", i))) {
+      waitForVideo();
+      break;  // one video per look
+    }
+  closePanels();
+}
+
+}  // namespace app
