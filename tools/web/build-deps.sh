@@ -117,7 +117,7 @@ build_sdl2_mixer() {
   cmake_lib sdl2_mixer "$SRC" -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_INSTALL=ON \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=ON
 }
 build_sqlite() {
   # The single-file source is generated (tclsh) by the host build, then compiled with emcc.
@@ -147,6 +147,26 @@ Cflags: -I\${includedir}
 EOF
 }
 
+# The satellites' CMake builds write .pc files only for shared libraries; the
+# game's CMake finds them all through pkg-config, so they are written here.
+write_pc() {  # write_pc NAME SOURCE-PACKAGE REQUIRES
+  local dir ver
+  dir=$(find "$WEB_DEPS/src/$2" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | head -1)
+  ver=${dir##*-}; ver=${ver%%+*}
+  cat > "$WEB_PREFIX/lib/pkgconfig/$1.pc" <<EOF
+prefix=$WEB_PREFIX
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $1
+Description: $1 (emscripten build, static)
+Version: $ver
+Requires: $3
+Libs: -L\${libdir} -l$1
+Cflags: -I\${includedir}/SDL2
+EOF
+}
+
 t0=$SECONDS
 step sdl2 build_sdl2
 step freetype build_freetype
@@ -154,4 +174,7 @@ step sdl2_ttf build_sdl2_ttf
 step sdl2_image build_sdl2_image
 step sdl2_mixer build_sdl2_mixer
 step sqlite build_sqlite
+write_pc SDL2_ttf libsdl2-ttf "sdl2 freetype2"
+write_pc SDL2_image libsdl2-image sdl2
+write_pc SDL2_mixer libsdl2-mixer sdl2
 log "all libraries in $WEB_PREFIX ($((SECONDS - t0)) s)"
