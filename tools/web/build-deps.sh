@@ -149,6 +149,8 @@ EOF
 
 # The satellites' CMake builds write .pc files only for shared libraries; the
 # game's CMake finds them all through pkg-config, so they are written here.
+# The archive goes by its path: emcc takes -lSDL2_mixer for a request to
+# download its own port.
 write_pc() {  # write_pc NAME SOURCE-PACKAGE REQUIRES
   local dir ver
   dir=$(find "$WEB_DEPS/src/$2" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | head -1)
@@ -162,7 +164,7 @@ Name: $1
 Description: $1 (emscripten build, static)
 Version: $ver
 Requires: $3
-Libs: -L\${libdir} -l$1
+Libs: \${libdir}/lib$1.a
 Cflags: -I\${includedir}/SDL2
 EOF
 }
