@@ -54,7 +54,9 @@ def cmap_of(font):
 
 def cut(font, codepoints):
     opts = subset.Options()
-    opts.layout_features = ["*"]  # keep kerning, vertical forms and the like
+    # SDL_ttf is built without HarfBuzz: it maps characters through cmap and
+    # never applies OpenType layout, so those glyph variants would be dead weight.
+    opts.layout_features = []
     opts.name_IDs = ["*"]
     opts.notdef_outline = True
     opts.hinting = False  # drawn scaled anyway; hints are a third of the bytes
