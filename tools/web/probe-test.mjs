@@ -97,6 +97,26 @@ try {
   check('save survives a reload', p.tokenAtStart === token && p.taps === 1,
         `token "${p.tokenAtStart}", taps ${p.taps}`);
 
+  // Hidden page: with the timer out of the way, only the page-hide write can
+  // save the value before the page is gone.
+  await page.goto(`${url}?syncEveryMs=600000`, { waitUntil: 'load' });
+  await until(page, () => window.probe && window.probe.frames >= 1, 15000);
+  const token2 = `${token}h`;
+  await page.evaluate((t) => Module.ccall('probe_put', 'string', ['string', 'string'], ['token', t]), token2);
+  const pendingBefore = await page.evaluate(() => Module.saveSync.pending());
+  const other = await browser.newPage();
+  await other.bringToFront();
+  const hidden = await until(page, () => document.visibilityState === 'hidden', 3000);
+  const hideSynced = await until(page, () => Module.saveSync.pending() === 0, 3000);
+  check('page hide writes the save', pendingBefore > 0 && hidden && hideSynced,
+        `pending before ${pendingBefore}, hidden ${hidden}, written ${hideSynced}`);
+  await other.close();
+  await page.bringToFront();
+  await page.goto(url, { waitUntil: 'load' });
+  await until(page, () => window.probe && window.probe.frames >= 30, 15000);
+  p = await probe(page);
+  check('hidden-page save survives', p.tokenAtStart === token2, `token "${p.tokenAtStart}"`);
+
   await page.screenshot({ path: shot });
   check('screenshot', fs.statSync(shot).size > 0, shot);
   const errors = logs.filter((l) => /^(error|pageerror)/.test(l));

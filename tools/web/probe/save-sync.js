@@ -1,7 +1,7 @@
 // Keeps /save in the browser's IndexedDB. It is read in before main() runs;
 // after a change it is written back on the next tick of a one-second timer,
 // and at once when the page is hidden (a phone may kill a hidden page
-// without unloading it).
+// without unloading it). ?syncEveryMs=N in the address changes the timer.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/save');
@@ -28,7 +28,8 @@ Module.saveSync = (function () {
       if (again) { again = false; flush(); }
     });
   }
-  setInterval(flush, 1000);
+  var every = Number(new URLSearchParams(location.search).get('syncEveryMs')) || 1000;
+  setInterval(flush, every);
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') flush();
   });
