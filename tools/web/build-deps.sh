@@ -30,6 +30,7 @@ APTDIR="$WEB_DEPS/apt"
 . /etc/os-release
 suite="${VERSION_CODENAME:?no Debian codename in /etc/os-release}"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+mirror="${WEB_DEBIAN_MIRROR:-http://deb.debian.org}"
 apt_opts=(-o "Dir::Etc::SourceList=$APTDIR/sources.list"
           -o "Dir::Etc::SourceParts=$APTDIR/sources.list.d"
           -o "Dir::State=$APTDIR/state" -o "Dir::Cache=$APTDIR/cache"
@@ -38,9 +39,9 @@ apt_opts=(-o "Dir::Etc::SourceList=$APTDIR/sources.list"
 if ! done_step apt-lists; then
   mkdir -p "$APTDIR/sources.list.d" "$APTDIR/state/lists/partial" "$APTDIR/cache/archives/partial"
   cat > "$APTDIR/sources.list" <<EOF
-deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite-updates main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian-security $suite-security main
+deb-src [signed-by=$keyring] $mirror/debian $suite main
+deb-src [signed-by=$keyring] $mirror/debian $suite-updates main
+deb-src [signed-by=$keyring] $mirror/debian-security $suite-security main
 EOF
   log "source lists"
   apt-get "${apt_opts[@]}" update -qq
@@ -53,7 +54,13 @@ fetch() {
   if ! done_step "src-$pkg"; then
     log "apt-get source $pkg"
     rm -rf "$WEB_DEPS/src/$pkg" && mkdir -p "$WEB_DEPS/src/$pkg"
-    (cd "$WEB_DEPS/src/$pkg" && apt-get "${apt_opts[@]}" source -qq "$pkg" >/dev/null)
+    # Lists from an earlier run may name a version the archive has since
+    # replaced: refresh them once and try again.
+    if ! (cd "$WEB_DEPS/src/$pkg" && apt-get "${apt_opts[@]}" source -qq "$pkg" >/dev/null); then
+      apt-get "${apt_opts[@]}" update -qq
+      rm -rf "$WEB_DEPS/src/$pkg" && mkdir -p "$WEB_DEPS/src/$pkg"
+      (cd "$WEB_DEPS/src/$pkg" && apt-get "${apt_opts[@]}" source -qq "$pkg" >/dev/null)
+    fi
     mark "src-$pkg"
   fi
   SRC=$(find "$WEB_DEPS/src/$pkg" -mindepth 1 -maxdepth 1 -type d | head -1)

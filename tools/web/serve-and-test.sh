@@ -5,9 +5,14 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 out="${1:-$REPO_ROOT/build-web-probe}"
 
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
+need=()
+dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || need+=(chromium)
+# A machine may bring its own node and npm; else Debian's.
+command -v node > /dev/null || need+=(nodejs)
+command -v npm > /dev/null || need+=(npm)
+if [ ${#need[@]} -gt 0 ]; then
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 # npm ci only when the lock file changed since the last install.
 lock_sum=$(sha256sum "$WEB_TOOLS/package-lock.json" | cut -d' ' -f1)

@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
-pkgs=(python3-fonttools fonts-noto-cjk fonts-noto-core)
+pkgs=(python3 python3-fonttools fonts-noto-cjk fonts-noto-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
