@@ -23,7 +23,8 @@ ldflags=(-O2 -mtail-call -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
   '-sEXPORTED_FUNCTIONS=[_main,_probe_put,_probe_get]' '-sEXPORTED_RUNTIME_METHODS=[ccall]'
   -lidbfs.js --pre-js "$probe/save-sync.js" --shell-file "$probe/shell.html"
   --preload-file "$WEB_DEPS/fonts/NotoSansCJK-game-Regular.ttc@/fonts/NotoSansCJK-game-Regular.ttc"
-  --preload-file "$probe/probe.svg@/assets/probe.svg")
+  --preload-file "$probe/probe.svg@/assets/probe.svg"
+  --preload-file "$REPO_ROOT/assets/sprites@/sprites")
 em++ "$out/probe.o" $(pkg-config --libs "${libs[@]}") "${ldflags[@]}" -o "$out/index.html"
 
 wasm=$(stat -c %s "$out/index.wasm")

@@ -49,7 +49,9 @@ try {
   check('first frame', drew, `${Math.round(p.firstFrameMs)} ms after navigation start (${wall} ms wall clock, cold)`);
   if (!drew) throw new Error('no frame');
   check('WebGL renderer', p.renderer === 'opengles2', p.renderer);
-  check('SVG through SDL_image', p.svgWidth === 160, `width ${p.svgWidth}`);
+  check('SVG through SDL_image', p.svgWidth === 320, `width ${p.svgWidth}`);
+  check('every game sprite rasterised', p.spritesFound > 0 && p.spritesDrawn === p.spritesFound,
+        `${p.spritesDrawn} of ${p.spritesFound} in ${Math.round(p.spritesMs)} ms`);
   check('CJK font opened, every sample glyph present', p.fontOpen === 1 && p.glyphsMissing === 0,
         `missing ${p.glyphsMissing}`);
   check('SQLite opened on /save', p.dbOpen === 1);

@@ -1,6 +1,7 @@
 // Browser probe: proves each piece the game needs works in a page, before the
 // game itself is ported. One frame callback draws an SVG through SDL_image,
-// CJK text through SDL_ttf, and a square moved by a coroutine; a tap plays a
+// CJK text through SDL_ttf, the game's sprites, and a square moved by a
+// coroutine; a tap plays a
 // synthesised tone through SDL_mixer and counts into an SQLite database kept
 // in the browser's storage. State goes to window.probe for the page test.
 #include <SDL.h>
@@ -10,6 +11,9 @@
 #include <emscripten.h>
 #include <sqlite3.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cmath>
 #include <coroutine>
 #include <cstdint>
@@ -133,6 +137,39 @@ void makeTone(int rate) {
                              static_cast<Uint32>(g_toneSamples.size() * sizeof(int16_t)));
 }
 
+// ---- the game's own art: every sprite through SDL_image's SVG loader ----------
+std::vector<SDL_Texture*> g_thumbs;  // the first few, drawn as a strip
+
+void rasteriseSprites(SDL_Renderer* renderer) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir("/sprites")) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".svg") == 0) names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  int ok = 0;
+  double t0 = emscripten_get_now();
+  for (const auto& n : names) {
+    SDL_RWops* rw = SDL_RWFromFile(("/sprites/" + n).c_str(), "rb");
+    SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s || s->w <= 0 || s->h <= 0) {
+      std::fprintf(stderr, "sprite %s: %s\n", n.c_str(), IMG_GetError());
+      if (s) SDL_FreeSurface(s);
+      continue;
+    }
+    ++ok;
+    if (g_thumbs.size() < 8) g_thumbs.push_back(SDL_CreateTextureFromSurface(renderer, s));
+    SDL_FreeSurface(s);
+  }
+  js_report("spritesFound", static_cast<double>(names.size()));
+  js_report("spritesDrawn", ok);
+  js_report("spritesMs", emscripten_get_now() - t0);
+}
+
 // ---- drawing ------------------------------------------------------------------
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_svg = nullptr;
@@ -191,6 +228,10 @@ void frame() {
   }
   drawAt(g_text, 10, 230);
   drawAt(g_counter, 10, 470);
+  for (size_t i = 0; i < g_thumbs.size(); ++i) {
+    SDL_Rect r{10 + static_cast<int>(i) * 43, 400, 40, 40};
+    SDL_RenderCopy(g_renderer, g_thumbs[i], nullptr, &r);
+  }
   SDL_Rect sq{20 + g_squareX, 560, 40, 40};
   SDL_SetRenderDrawColor(g_renderer, 80, 200, 120, 255);
   SDL_RenderFillRect(g_renderer, &sq);
@@ -238,12 +279,17 @@ int main() {
     makeTone(rate);
   }
 
-  SDL_Surface* svg = IMG_Load("/assets/probe.svg");
+  // Rasterised at twice its size, as for a phone's dense screen.
+  SDL_RWops* svgFile = SDL_RWFromFile("/assets/probe.svg", "rb");
+  SDL_Surface* svg = svgFile ? IMG_LoadSizedSVG_RW(svgFile, 320, 320) : nullptr;
+  if (svgFile) SDL_RWclose(svgFile);
   js_report("svgWidth", svg ? svg->w : 0);
   if (svg) {
     g_svg = SDL_CreateTextureFromSurface(g_renderer, svg);
     SDL_FreeSurface(svg);
   }
+
+  rasteriseSprites(g_renderer);
 
   TTF_Init();
   g_font = TTF_OpenFontIndex("/fonts/NotoSansCJK-game-Regular.ttc", 22, 0);
