@@ -35,7 +35,7 @@ apt_opts=(-o "Dir::Etc::SourceList=$APTDIR/sources.list"
           -o "Dir::Etc::SourceParts=$APTDIR/sources.list.d"
           -o "Dir::State=$APTDIR/state" -o "Dir::Cache=$APTDIR/cache"
           -o "Dir::State::status=/var/lib/dpkg/status"
-          -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
+          -o "APT::Sandbox::User=root")
 if ! done_step apt-lists; then
   mkdir -p "$APTDIR/sources.list.d" "$APTDIR/state/lists/partial" "$APTDIR/cache/archives/partial"
   cat > "$APTDIR/sources.list" <<EOF
