@@ -10,6 +10,7 @@
 #include "core/player_manager.h"
 #include "dumbbells/dumbbell_manager.h"
 #include "engine/game.h"
+#include "items/item_manager.h"
 #include "platform/ad_service.h"
 #include "upgrades/upgrade_manager.h"
 
@@ -96,7 +97,11 @@ void SimPlayer::decide() {
   if (policy_.equipNewest) equipNewestDumbbell();
   if (policy_.watchVideos) watchBuffVideos();
   if (policy_.gacha) drawGacha();
-  if (policy_.combine || policy_.refine) combineAndRefine();
+  // The inventory changes only with draws: a look once a game-minute is plenty.
+  if ((policy_.combine || policy_.refine) && app_.game().time() >= nextItemsVisit_) {
+    nextItemsVisit_ = app_.game().time() + 60;
+    combineAndRefine();
+  }
   // Challenges last: they take the screen for a while.
   challengeNewestOpponent();
   if (!inChallenge() && policy_.dumbbellChallenges) takeDumbbellChallenge();
@@ -116,7 +121,13 @@ void SimPlayer::finishResults() {
 void SimPlayer::buyUpgrades() {
   UpgradeManager* um = UpgradeManager::instance;
   DataCtrl* d = DataCtrl::dataCtrl;
-  if (!um || !d || !tap("PanelOnOffManager.BottomBtn[1]")) return;
+  if (!um || !d) return;
+  // The panel is opened only when something on it can be bought.
+  um->UpdateUpgradeCost();
+  bool any = false;
+  for (int s = 0; s < static_cast<int>(um->upgradeCost.size()); ++s)
+    any = any || (s != UpgradeManager::kGemSlot && um->upgradeCost[s] > 0 && um->upgradeCost[s] <= d->gold);
+  if (!any || !tap("PanelOnOffManager.BottomBtn[1]")) return;
   for (int bought = 0; bought < 200; ++bought) {
     um->UpdateUpgradeCost();
     int pick = -1;
@@ -148,10 +159,11 @@ void SimPlayer::buyUpgrades() {
 
 void SimPlayer::equipNewestDumbbell() {
   DataCtrl* d = DataCtrl::dataCtrl;
-  if (!d || !tap("PanelOnOffManager.BottomBtn[2]")) return;
+  // Dumbbell k opens once k dumbbell challenges are won: nothing newer, no visit.
+  if (!d || d->currentDumbbell >= d->dumbbellchallengeLv - 1 || !tap("PanelOnOffManager.BottomBtn[2]")) return;
   // The newest dumbbell whose equip button is not under a lock.
   for (int i = 59; i > d->currentDumbbell; --i) {
-    const std::string name = at("DumbbellPanel.EquipBtnImage", i);
+    const std::string name = at("DumbbellManager.EquipBtnImage", i);
     if (!pressable(name)) continue;
     tap(name);
     break;
@@ -201,8 +213,13 @@ void SimPlayer::drawGacha() {
   // Hair, costume and shoes in turn; relics when the column comes round.
   const int column = gachaColumn_++ % 4;
   if (tap(at(button, column))) {
-    for (int f = 0; f < 5 * engine::kFramesPerSecond && !shown("GachaManager.OkBtn"); ++f) app_.stepFrame();
-    tap("GachaManager.OkBtn");
+    // The slots turn up one after another; the result panel's OK closes it.
+    for (int f = 0; f < 10 * engine::kFramesPerSecond; ++f) {
+      bool closed = false;
+      for (int s = 0; s < 3 && !closed; ++s) closed = tap(at("GachaManager.OkBtn", s));
+      if (closed) break;
+      app_.stepFrame();
+    }
   }
   closePanels();
 }
@@ -211,10 +228,15 @@ void SimPlayer::combineAndRefine() {
   if (!tap("PanelOnOffManager.BottomBtn[3]")) return;
   for (int kind = 0; kind < 4; ++kind) {
     if (!tap(at("ItemManager.TabBtnImage", kind))) continue;
-    if (kind < 3 && policy_.combine) tap("ItemManager.AllCombineBtn");
-    if (kind == 3 && policy_.refine)
+    if (kind < 3 && policy_.combine) tap("ItemManager.CombineAllBtn");
+    ItemManager* im = ItemManager::instance;
+    if (kind == 3 && policy_.refine && im)
       for (int j = 0; j < 10; ++j)
-        for (int k = 0; k < 20 && tap(at("ItemManager.RelicRefineBtnImage", j)); ++k) {
+        // A refine spends a spare copy (one is always kept) and stops at the player's level.
+        for (int k = 0; k < 20; ++k) {
+          im->ItemSumGet(3);
+          if (im->relicSum[j] < 2 || im->relicLv[j] >= DataCtrl::dataCtrl->playerLv) break;
+          if (!tap(at("ItemManager.RelicRefineBtnImage", j))) break;
         }
   }
   closePanels();
@@ -222,9 +244,10 @@ void SimPlayer::combineAndRefine() {
 
 void SimPlayer::watchBuffVideos() {
   DataCtrl* d = DataCtrl::dataCtrl;
-  if (!d || !tap("PanelOnOffManager.PanelBtn[7]")) return;
+  if (!d) return;
   const int remain[4] = {d->adsRandomGemRemainTime, d->adsAutoTouchRemainTime, d->adsX2BuffRemainTime,
                          d->adsX2GoldRemainTime};
+  if ((remain[0] > 0 && remain[1] > 0 && remain[2] > 0 && remain[3] > 0) || !tap("PanelOnOffManager.PanelBtn[7]")) return;
   for (int i = 0; i < 4; ++i)
     if (remain[i] <= 0 && tap(at("AdsBuffManager.AdsBtnImage", i))) {
       waitForVideo();

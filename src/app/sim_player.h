@@ -51,6 +51,7 @@ class SimPlayer {
   double sinceDecision_ = 0;
   long long taps_ = 0;
   int gachaColumn_ = 0;
+  double nextItemsVisit_ = 0;
   std::map<std::string, int> refusedInARow_;
   std::string stuck_;
 };

@@ -451,19 +451,24 @@ GameObject* Game::hitTest(Vec2 p) const {
     if (r->isCanvasRoot() && r->activeSelf()) canvases.push_back(r.get());
   std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) { return a->canvasOrder() > b->canvasOrder(); });
   struct Walk {
-    static GameObject* hit(GameObject* node, Vec2 p, const Rect& clip) {
+    // `r` and `scale` are the node's own rectangle and accumulated scale, worked
+    // out from its parent's on the way down.
+    static GameObject* hit(GameObject* node, Vec2 p, const Rect& clip, const Rect& r, Vec2 scale) {
       if (!node->activeSelf()) return nullptr;
       GameObject* best = nullptr;
-      Rect r = node->canvasRect();
       if (!node->isCanvasRoot() && takesPointer(*node) && clip.contains(p) && r.contains(p)) best = node;
       Rect childClip = node->scrollView ? clip.intersect(r) : clip;
-      for (auto& c : node->children_)
-        if (auto* h = hit(c.get(), p, childClip)) best = h;
+      for (auto& c : node->children_) {
+        const Vec2 childScale = node->isCanvasRoot() ? c->localScale : Vec2{scale.x * c->localScale.x, scale.y * c->localScale.y};
+        const Rect cr = c->canvasRectUnder(r, node->isCanvasRoot() ? Vec2{1, 1} : scale);
+        if (auto* h = hit(c.get(), p, childClip, cr, childScale)) best = h;
+      }
       return best;
     }
   };
+  const Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
   for (GameObject* c : canvases)
-    if (auto* h = Walk::hit(c, p, {0, 0, kCanvasWidth, kCanvasHeight})) return h;
+    if (auto* h = Walk::hit(c, p, screen, screen, {1, 1})) return h;
   return nullptr;
 }
 

@@ -132,8 +132,11 @@ Vec2 GameObject::canvasScale() const {
 
 Rect GameObject::canvasRect() const {
   if (isCanvasRoot() || !parent_) return {0, 0, kCanvasWidth, kCanvasHeight};
-  Rect pr = parent_->canvasRect();
-  Vec2 ps = parent_->isCanvasRoot() ? Vec2{1, 1} : parent_->canvasScale();
+  return canvasRectUnder(parent_->canvasRect(), parent_->isCanvasRoot() ? Vec2{1, 1} : parent_->canvasScale());
+}
+
+Rect GameObject::canvasRectUnder(const Rect& pr, Vec2 ps) const {
+  if (isCanvasRoot() || !parent_) return {0, 0, kCanvasWidth, kCanvasHeight};
   Rect r{pr.x + localPosition.x * ps.x, pr.y + localPosition.y * ps.y, size.x * ps.x, size.y * ps.y};
   // A scroll view's content moves up as it scrolls.
   if (parent_->scrollView && parent_->scrollView->content == this) r.y -= parent_->scrollView->scrollY * ps.y;

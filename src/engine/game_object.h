@@ -87,6 +87,9 @@ class GameObject {
 
   // Placement through the parent chain.
   Rect canvasRect() const;    // widgets
+  // The same from the parent's rectangle and accumulated scale, for walks that
+  // go down the tree (each widget costs one step, not one per ancestor).
+  Rect canvasRectUnder(const Rect& parentRect, Vec2 parentScale) const;
   Vec2 canvasScale() const;   // accumulated scale of a widget
   Vec2 worldPosition() const; // world objects
   Vec2 worldScale() const;
