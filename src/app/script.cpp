@@ -99,8 +99,18 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
       auto start = raw.find_first_not_of(" \t", pos);
       auto end = raw.find_last_not_of(" \t\r");
       l.value = raw.substr(start, end - start + 1);
+    } else if (cmd == "type") {
+      if (w.size() < 2) {
+        error = at(lineNo) + "type takes the text to type into the focused field (tap the field first)";
+        return false;
+      }
+      l.op = Op::Type;
+      // The text is the rest of the line, so it may hold spaces.
+      auto start = raw.find_first_not_of(" \t", raw.find("type") + 4);
+      auto end = raw.find_last_not_of(" \t\r");
+      l.value = raw.substr(start, end - start + 1);
     } else {
-      error = at(lineNo) + "unknown command \"" + cmd + "\" (tap, press, release, tapat, key, keydown, keyup, wait, frames, set)";
+      error = at(lineNo) + "unknown command \"" + cmd + "\" (tap, press, release, tapat, key, keydown, keyup, wait, frames, set, type)";
       return false;
     }
     gameSeconds += l.op == Op::Wait || l.op == Op::Frames || l.op == Op::Set ? 0 : engine::kTickSeconds;
@@ -192,6 +202,11 @@ bool runScript(GameApp& app, const Script& script, std::string& error) {
       }
       case Op::Frames:
         for (long long i = 0; i < static_cast<long long>(l.number) && !app.quitRequested(); ++i) app.stepFrame();
+        break;
+      case Op::Type:
+        // Typed text goes to the focused input field, as the keyboard's does.
+        g.input().queueText(l.value);
+        app.stepFrame();
         break;
       case Op::Set: {
         if (!app.options().testMode) {

@@ -10,6 +10,7 @@
 //   wait SECONDS    run logic frames for that much game time
 //   frames N        run N logic frames
 //   set KEY VALUE   write a stored value (only with --test-mode)
+//   type TEXT       type TEXT into the focused input field (tap the field first)
 //   # ...           a comment
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ inline constexpr int kMaxScriptGameSeconds = 86400;
 inline constexpr unsigned long long kMaxScriptBytes = 4ull * 1024 * 1024;
 
 struct ScriptLine {
-  enum class Op { Tap, Press, Release, TapAt, Key, KeyDown, KeyUp, Wait, Frames, Set } op;
+  enum class Op { Tap, Press, Release, TapAt, Key, KeyDown, KeyUp, Wait, Frames, Set, Type } op;
   std::string name;   // widget, key or stored key
   std::string value;  // the value of `set`
   double number = 0;  // seconds, frames or X
