@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "app/game_app.h"
+#include "challenges/bj_challenge_manager.h"
 #include "challenges/challenge_manager.h"
 #include "challenges/opponent_data.h"
 #include "core/data_ctrl.h"
 #include "core/player_manager.h"
 #include "dumbbells/dumbbell_manager.h"
+#include "dumbbells/dumbbell_panel.h"
 #include "engine/game.h"
 #include "items/item_manager.h"
 #include "platform/ad_service.h"
@@ -162,8 +164,11 @@ void SimPlayer::equipNewestDumbbell() {
   // Dumbbell k opens once k dumbbell challenges are won: nothing newer, no visit.
   if (!d || d->currentDumbbell >= d->dumbbellchallengeLv - 1 || !tap("PanelOnOffManager.BottomBtn[2]")) return;
   // The newest dumbbell whose equip button is not under a lock.
-  for (int i = 59; i > d->currentDumbbell; --i) {
+  for (int i = std::min(59, static_cast<int>(d->dumbbellchallengeLv) - 1); i > d->currentDumbbell; --i) {
     const std::string name = at("DumbbellManager.EquipBtnImage", i);
+    // The list is scrolled to the row first, as a finger would drag it.
+    if (DumbbellPanel::instance) DumbbellPanel::instance->ScrollToRow(i);
+    app_.stepFrame();
     if (!pressable(name)) continue;
     tap(name);
     break;
@@ -197,11 +202,19 @@ void SimPlayer::takeDumbbellChallenge() {
 
 void SimPlayer::climbBjLadder() {
   DataCtrl* d = DataCtrl::dataCtrl;
-  if (!d || d->bjChallengeCoolTimeRemain > 0 || d->challengeLv <= 10) return;
-  if (!tap("UIManager.BjChallengeBtnImage")) return;
-  for (int i = 8; i >= 0; --i)
-    if (tap(at("BJChallengeManager.BtnImage", i))) return;
-  closePanels();
+  const BJChallengeManager* bj = BJChallengeManager::instance;
+  const PlayerManager* pm = PlayerManager::instance;
+  if (!d || !bj || !pm || d->bjChallengeCoolTimeRemain > 0 || d->challengeLv <= 10) return;
+  // The strongest open BJ whose next grade (ten times the last) the player can push.
+  int pick = -1;
+  const int open = std::min<int>(d->bjChallengeLv, static_cast<int>(bj->bjPower.size()));
+  for (int i = open - 1; i >= 0 && pick < 0; --i) {
+    const int grade = i < static_cast<int>(bj->bjLv.size()) ? bj->bjLv[i] : 0;
+    if (grade < bj->gradeCount && pm->playerPowerSum >= policy_.challengeShare * bj->bjPower[i] * std::pow(10.0, grade))
+      pick = i;
+  }
+  if (pick < 0 || !tap("UIManager.BjChallengeBtnImage")) return;
+  if (!pressable(at("BJChallengeManager.BtnImage", pick)) || !tap(at("BJChallengeManager.BtnImage", pick))) closePanels();
 }
 
 void SimPlayer::drawGacha() {
