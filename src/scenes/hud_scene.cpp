@@ -52,9 +52,11 @@ GameObject& sideButton(GameObject& parent, const std::string& name, Rect r, cons
   o.addButton();
   return o;
 }
+// The caption may reach past the button's sides but never past the screen's
+// edge (the columns sit 14 px in): a longer one shrinks to fit.
 engine::Text& caption(GameObject& button, const std::string& name) {
-  const float w = button.size.x + 80;
-  return kit::label(button, name, {-40, button.size.y - 34, w, 48}, kCaption);
+  constexpr float kReach = 14;
+  return kit::label(button, name, {-kReach, button.size.y - 34, button.size.x + 2 * kReach, 48}, kCaption);
 }
 
 // A radial cool-down fill over an ad-buff button.
