@@ -12,6 +12,7 @@
 #include "dumbbells/dumbbell_manager.h"
 #include "dumbbells/dumbbell_panel.h"
 #include "engine/game.h"
+#include "items/gacha_manager.h"
 #include "items/item_manager.h"
 #include "platform/ad_service.h"
 #include "upgrades/upgrade_manager.h"
@@ -219,18 +220,31 @@ void SimPlayer::climbBjLadder() {
 
 void SimPlayer::drawGacha() {
   DataCtrl* d = DataCtrl::dataCtrl;
-  if (!d) return;
+  const GachaManager* gm = GachaManager::instance;
+  if (!d || !gm) return;
   const int spare = d->gem - policy_.gachaReserveGems;
-  const char* button = spare >= 500 ? "GachaManager.Gacha55Btn" : spare >= 100 ? "GachaManager.Gacha11Btn" : nullptr;
+  // Hair, costume, shoes and relics in turn; the biggest batch the gems pay
+  // for (11 cost as much as 10, 55 as much as 50).
+  const int column = gachaColumn_ % 4;
+  const int each = column == 3 ? gm->relicCost : gm->gachaCostBasic;
+  const char* button = spare >= 50 * each   ? "GachaManager.Gacha55Btn"
+                       : spare >= 10 * each ? "GachaManager.Gacha11Btn"
+                       : spare >= each      ? "GachaManager.Gacha1Btn"
+                                            : nullptr;
   if (!button || !tap("PanelOnOffManager.BottomBtn[4]")) return;
-  // Hair, costume and shoes in turn; relics when the column comes round.
-  const int column = gachaColumn_++ % 4;
-  if (tap(at(button, column))) {
-    // The slots turn up one after another; the result panel's OK closes it.
+  ++gachaColumn_;
+  if (pressable(at(button, column)) && tap(at(button, column))) {
+    // The slots turn up one after another and the result stays locked a moment:
+    // OK is pressed until the result panel is gone.
     for (int f = 0; f < 10 * engine::kFramesPerSecond; ++f) {
-      bool closed = false;
-      for (int s = 0; s < 3 && !closed; ++s) closed = tap(at("GachaManager.OkBtn", s));
-      if (closed) break;
+      bool open = false;
+      for (int s = 0; s < 3; ++s) {
+        const std::string ok = at("GachaManager.OkBtn", s);
+        if (!shown(ok)) continue;
+        open = true;
+        if (pressable(ok)) tap(ok);
+      }
+      if (!open) break;
       app_.stepFrame();
     }
   }
