@@ -114,10 +114,11 @@ Plot chart(const std::vector<Row>& rows, double hours) {
   PlotPanel level{"Player level", false, {{"level", 0x3CCB6C, {}}}};
   PlotPanel money{"Gold and gems", true, {{"gold", 0xE0A800, {}}, {"gems", 0x1EA7D8, {}}}};
   PlotPanel power{"Power per tap", true, {{"power", 0xE5484D, {}}}};
-  PlotPanel ladder{"Progress",
-                   false,
-                   {{"stage", 0x3D8BFF, {}}, {"dumbbell", 0x8A5CF6, {}}, {"bj grades", 0xFF7A1A, {}},
-                    {"relic levels", 0x6B7280, {}}}};
+  PlotPanel ladder{"Stage, dumbbell and BJ", false, {{"stage", 0x3D8BFF, {}}, {"dumbbell", 0x8A5CF6, {}}, {"bj grades", 0xFF7A1A, {}}}};
+  PlotPanel items{"Gacha and relics",
+                  false,
+                  {{"relic levels", 0x6B7280, {}}, {"hair gacha lv", 0xE5484D, {}}, {"costume gacha lv", 0x3CCB6C, {}},
+                   {"shoes gacha lv", 0x1EA7D8, {}}}};
   for (const Row& r : rows) {
     p.x.push_back(r.hours);
     level.series[0].y.push_back(r.level);
@@ -127,7 +128,10 @@ Plot chart(const std::vector<Row>& rows, double hours) {
     ladder.series[0].y.push_back(r.stage - 1);
     ladder.series[1].y.push_back(r.dumbbell);
     ladder.series[2].y.push_back(r.bjGrades);
-    ladder.series[3].y.push_back(r.relicLevels);
+    items.series[0].y.push_back(r.relicLevels);
+    items.series[1].y.push_back(r.hairGachaLv);
+    items.series[2].y.push_back(r.costumeGachaLv);
+    items.series[3].y.push_back(r.shoesGachaLv);
   }
   // Marks at the foot of the progress panel: stage wins, dumbbells, BJ grades.
   for (size_t i = 1; i < rows.size(); ++i) {
@@ -135,7 +139,7 @@ Plot chart(const std::vector<Row>& rows, double hours) {
     if (rows[i].dumbbell > rows[i - 1].dumbbell) p.marks.push_back({rows[i].hours, 3, 0x8A5CF6, "dumbbell " + std::to_string(rows[i].dumbbell)});
     if (rows[i].bjGrades > rows[i - 1].bjGrades) p.marks.push_back({rows[i].hours, 3, 0xFF7A1A, "BJ grade " + std::to_string(rows[i].bjGrades)});
   }
-  p.panels = {level, money, power, ladder};
+  p.panels = {level, money, power, ladder, items};
   return p;
 }
 
