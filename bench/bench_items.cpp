@@ -19,6 +19,7 @@
 #include "items/gacha_manager.h"
 #include "items/item_manager.h"
 #include "presentation/panel_on_off_manager.h"
+#include "offline_main_scene.h"
 #if __has_include(<SDL.h>)
 #include "frontend/screenshot.h"
 #define BENCH_ITEMS_HAVE_RENDERER 1
@@ -29,14 +30,7 @@ namespace {
 // The main scene as the game builds it, with a late-game collection: a high
 // gacha level and something of every grade, so every slot and value is drawn.
 std::unique_ptr<app::GameApp> lateGame() {
-  app::Options o;
-  o.memoryStore = true;
-  o.autoFlush = false;
-  o.offline = true;
-  o.startMain = true;
-  auto app = std::make_unique<app::GameApp>(o);
-  app->start();
-  app->stepFrame();
+  auto app = offlineMainScene();
   DataCtrl& d = *DataCtrl::dataCtrl;
   d.gem = 2000000000;
   d.hairGachaSum = 20000;

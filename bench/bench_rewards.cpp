@@ -12,18 +12,12 @@
 #include "presentation/panel_on_off_manager.h"
 #include "rewards/achieve_manager.h"
 #include "rewards/call_icon_manager.h"
+#include "offline_main_scene.h"
 
 namespace {
 
 std::unique_ptr<app::GameApp> mainScene() {
-  app::Options o;
-  o.memoryStore = true;
-  o.autoFlush = false;
-  o.offline = true;
-  o.startMain = true;
-  auto app = std::make_unique<app::GameApp>(o);
-  app->start();
-  app->stepFrame();
+  auto app = offlineMainScene();
   DataCtrl& d = *DataCtrl::dataCtrl;
   d.gold = 3.5e41;
   d.playerPowerCost = 1.2e40;
