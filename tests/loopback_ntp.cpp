@@ -59,7 +59,18 @@ bool ChronyServer::start_() {
   return false;
 }
 
-FakeTimeServer::FakeTimeServer(Answer answer) : answer_(answer) {
+FakeTimeServer::FakeTimeServer(Answer answer)
+    : FakeTimeServer(Responder([answer](const Packet& request) -> std::vector<Packet> {
+        if (answer == Answer::Silent || request.size() < 48) return {};
+        // Stratum 0 with the code "DENY": the server tells us to go away.
+        Packet out(48, 0);
+        out[0] = (0 << 6) | (4 << 3) | 4;
+        std::memcpy(&out[12], "DENY", 4);
+        std::memcpy(&out[24], &request[40], 8);  // originate = their transmit
+        return {out};
+      })) {}
+
+FakeTimeServer::FakeTimeServer(Responder responder) : responder_(std::move(responder)) {
   fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -85,15 +96,10 @@ void FakeTimeServer::loop_() {
     sockaddr_in from{};
     socklen_t len = sizeof from;
     const ssize_t n = ::recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
-    if (n < 48) continue;
+    if (n <= 0) continue;
     ++requests_;
-    if (answer_ == Answer::Silent) continue;
-    // Stratum 0 with the code "DENY": the server tells us to go away.
-    std::uint8_t out[48] = {};
-    out[0] = (0 << 6) | (4 << 3) | 4;
-    std::memcpy(&out[12], "DENY", 4);
-    std::memcpy(&out[24], &buf[40], 8);  // originate = their transmit
-    ::sendto(fd_, out, sizeof out, 0, reinterpret_cast<sockaddr*>(&from), len);
+    for (const Packet& out : responder_(Packet(buf, buf + n)))
+      ::sendto(fd_, out.data(), out.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "loopback_http_server.h"
+#include "loopback_ntp.h"
 #include "platform/net_time.h"
 #include "test_support.h"
 
@@ -31,7 +32,6 @@ using platform::SntpOptions;
 
 using Packet = std::vector<std::uint8_t>;
 
-std::uint16_t freeUdpPort() { return testsupport::freeLoopbackPort(SOCK_DGRAM); }
 
 // Polls like the game's frame loop until the answer comes.
 std::optional<NetTimeResult> askTime(NetTimeClient& client, std::chrono::milliseconds limit = 8000ms) {
@@ -45,53 +45,7 @@ std::optional<NetTimeResult> askTime(NetTimeClient& client, std::chrono::millise
   return got;
 }
 
-// A UDP server on 127.0.0.1 that answers each request with what the test's
-// responder makes of it (nothing, one or more datagrams).
-class FakeNtpServer {
- public:
-  using Responder = std::function<std::vector<Packet>(const Packet& request)>;
-  explicit FakeNtpServer(Responder responder) : responder_(std::move(responder)) {
-    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) throw std::runtime_error("bind failed");
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { loop(); });
-  }
-  ~FakeNtpServer() {
-    stop_ = true;
-    thread_.join();
-    ::close(fd_);
-  }
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
-  int requests() const { return requests_; }
-
- private:
-  void loop() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      std::uint8_t buf[512];
-      sockaddr_in from{};
-      socklen_t len = sizeof from;
-      ssize_t n = ::recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
-      if (n <= 0) continue;
-      ++requests_;
-      for (const Packet& out : responder_(Packet(buf, buf + n))) {
-        ::sendto(fd_, out.data(), out.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
-      }
-    }
-  }
-  Responder responder_;
-  int fd_ = -1;
-  std::uint16_t port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> requests_{0};
-  std::thread thread_;
-};
+using FakeNtpServer = testsupport::FakeTimeServer;
 
 // 2040-03-01 12:00:00 UTC: in the NTP era after 2036, so its seconds field has the top bit clear.
 const std::int64_t kServerUnix = platform::unixSecondsFromUtc(2040, 3, 1, 12, 0, 0);
@@ -125,52 +79,19 @@ SntpOptions quick() {
   return o;
 }
 
-// chronyd serving its own clock on a free port of 127.0.0.1.
-class ChronyServer {
- public:
-  ChronyServer() {
-    const std::string chronyd = testsupport::findProgram("chronyd");
-    if (chronyd.empty()) throw std::runtime_error("chronyd not found: install the Debian package chrony");
-    port_ = freeUdpPort();
-    testsupport::writeFile(dir_.file("chrony.conf"),
-                           "port " + std::to_string(port_) + "\nbindaddress 127.0.0.1\nallow 127.0.0.1\n"
-                           "local stratum 8\ncmdport 0\nbindcmdaddress /\npidfile " +
-                               dir_.file("chronyd.pid").string() + "\n");
-    process_ = std::make_unique<testsupport::ChildProcess>(
-        std::vector<std::string>{chronyd, "-d", "-x", "-u", "root", "-f", dir_.file("chrony.conf").string()},
-        dir_.file("chronyd.log").string());
-  }
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
-  std::string log() const { return testsupport::readFile(dir_.file("chronyd.log")); }
-  bool running() { return process_->running(); }
-
- private:
-  testsupport::TempDir dir_;
-  std::uint16_t port_ = 0;
-  std::unique_ptr<testsupport::ChildProcess> process_;
-};
-
 TEST(SntpChrony, GameFlowReadsTheServersTimeWithOneQuery) {
-  // chronyd takes a moment to open its port; a fresh client per try keeps
-  // the rate limit out of the way. Should another program take the free port
-  // first, a new chronyd on a new port is started.
-  std::unique_ptr<ChronyServer> chrony;
-  std::optional<NetTimeResult> first;
-  for (int start = 0; start < 3 && !(first && first->ok); ++start) {
-    chrony.reset();
-    try {
-      chrony = std::make_unique<ChronyServer>();
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-    for (int i = 0; i < 20 && chrony->running() && !(first && first->ok); ++i) {
-      SntpOptions o;
-      o.timeoutMs = 250;
-      SntpClient probe(chrony->address(), o);
-      first = askTime(probe);
-    }
+  // The server is up and answering once it is made (it probes chronyd itself).
+  std::unique_ptr<testsupport::ChronyServer> chrony;
+  try {
+    chrony = std::make_unique<testsupport::ChronyServer>();
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
   }
-  ASSERT_TRUE(first && first->ok) << (first ? first->error : "no answer") << "\n" << chrony->log();
+  SntpOptions o;
+  o.timeoutMs = 250;
+  SntpClient probe(chrony->address(), o);
+  std::optional<NetTimeResult> first = askTime(probe);
+  ASSERT_TRUE(first && first->ok) << (first ? first->error : "no answer");
   auto wall = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_NEAR(static_cast<double>(first->time.unixSeconds), static_cast<double>(wall), 5.0);
 
