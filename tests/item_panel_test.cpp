@@ -107,6 +107,10 @@ TEST(ItemPanel, ValuesUnderTenThousandKeepOneDecimalAndLargerOnesTakeTheUnits) {
   EXPECT_EQ(im.TabBtnImage[0]->sprite, im.BtnWhite);
   EXPECT_EQ(im.InfoText[0]->text, g.text(18) + ", " + g.text(21) + ", " + g.text(15) + "\nx1.0" + suffix);
   EXPECT_EQ(im.InfoText[6]->text, "?");
+  // Shoes have no multiplier: an owned shoe shows its effect line and no value.
+  g.tap(slot("TabBtnImage", 2));
+  g.frames(1);
+  EXPECT_EQ(im.InfoText[0]->text, g.text(17) + ", " + g.text(18));
   EXPECT_EQ(im.TabBtnText[2]->text, g.text(274));
   EXPECT_EQ(im.TabBtnText[3]->text, g.text(42));
 }

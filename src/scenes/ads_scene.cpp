@@ -8,6 +8,7 @@
 #include "rewards/ads_buff_manager.h"
 #include "rewards/implementation.h"
 #include "scenes/panels_scene.h"
+#include "scenes/reward_kit.h"
 
 namespace scenes {
 
@@ -17,7 +18,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kRowX = 30, kRowTop = kContentTop + 20, kRowW = 960, kRowH = 236, kRowPitch = 250;
+constexpr float kRowX = 30, kRowTop = kContentTop + 14, kRowW = 960, kRowH = 232, kRowPitch = 242;
 constexpr float kBtnX = 672, kBtnW = 262, kBtnH = 132;
 constexpr const char* kRowIcon[AdsBuffManager::kRowCount] = {"IconGem", "SideAdsAuto", "SideAdsX2", "SideAdsGold"};
 // The ads side button: on the left column, below the three ad-buff buttons.
@@ -101,9 +102,9 @@ void addAds(engine::Game& game, PanelOnOffManager& pm) {
     ab.ApplyImage = ui->BtnYellow;
   }
 
-  // No title text: the video mark heads the panel.
+  // No title text: the video mark heads the panel, between the marks of what a video gives.
   GameObject& p = panel(game, pm, PanelOnOffManager::kAdsBuff, "PanelOnOffManager.Panel[7]", -1);
-  image(widget(p, "AdsBuffManager.TitleIcon", (kPanelWidth - 110) / 2, 12, 110, 92), "IconVideo").preserveAspect = true;
+  reward_kit::iconHeader(p, "AdsBuffManager.TitleIcon", "IconVideo", {kRowIcon[0], kRowIcon[1], kRowIcon[2], kRowIcon[3]});
   addRows(p, ab);
   bindHud(game, ab);
   pm.openingStep[PanelOnOffManager::kAdsBuff] = [] {

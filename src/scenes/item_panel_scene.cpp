@@ -44,16 +44,22 @@ engine::Button& holdButton(GameObject& o, int i, void (ItemManager::*click)(int)
 
 void addTabs(GameObject& p, ItemManager& im) {
   static constexpr const char* kIcons[4] = {"Hair2", "CostumeTop2", "Shoes2", "IconRelic"};
+  static constexpr Color kTabBadge[4] = {Color::hex(0xF5A04A), Color::hex(0x3CCB6C), Color::hex(0x3D8BFF),
+                                         Color::hex(0x8A93AD)};
   for (int k = 0; k < 4; ++k) {
     GameObject& tab = widget(p, indexed("TabBtnImage", k), 30 + 243.0f * k, kTabTop, 234, kTabH);
     im.TabBtnImage.push_back(&image(tab, im.BtnWhite));
     tab.addButton().onClick = [k] {
       if (ItemManager::instance) ItemManager::instance->TabChange(k);
     };
-    GameObject& icon = widget(tab, indexed("TabIcon", k), 8, 22, 64, 64);
-    image(icon, kIcons[k]).preserveAspect = true;
-    GameObject& caption = widget(tab, indexed("TabBtnText", k), 74, 8, 154, kTabH - 24);
-    im.TabBtnText.push_back(&fittedLine(caption, label(caption, 34, kTextOnLight, true), 22));
+    // The kind's picture on a small slot, as the grid below shows its items
+    // (light art on white would not read); the hair sits on the bare head.
+    GameObject& badge = widget(tab, indexed("TabIcon", k), 8, (kTabH - 8 - 62) / 2, 62, 62);
+    image(badge, "SlotFrame", kTabBadge[k]).sliceInset = 16;
+    if (k == 0) image(widget(badge, indexed("TabIcon.Head", k), 5, 5, 52, 52), "ItemHeadBase").preserveAspect = true;
+    image(widget(badge, indexed("TabIcon.Art", k), 5, 5, 52, 52), kIcons[k]).preserveAspect = true;
+    GameObject& caption = widget(tab, indexed("TabBtnText", k), 72, 8, 156, kTabH - 24);
+    im.TabBtnText.push_back(&fittedLine(caption, label(caption, 32, kTextOnLight, true), 22));
     if (k < 3) {
       GameObject& alert = widget(tab, indexed("CallIconItem", k), 234 - 46, -10, 56, 56);
       image(alert, "AlertDot");
@@ -81,7 +87,7 @@ void addGradeCell(GameObject& content, ItemManager& im, int i) {
   GameObject& num = widget(cell, indexed("NumText", i), 178, 14, 282, 48);
   im.NumText.push_back(&fittedLine(num, label(num, 40, kGold, true, engine::HAlign::Left), 26));
   GameObject& info = widget(cell, indexed("InfoText", i), 178, 64, 282, 100);
-  engine::Text& infoText = fitted(label(info, 26, kText, false, engine::HAlign::Left), 18);
+  engine::Text& infoText = fitted(label(info, 30, kText, false, engine::HAlign::Left), 20);
   infoText.wrap = true;
   im.InfoText.push_back(&infoText);
 
