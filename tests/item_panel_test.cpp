@@ -12,6 +12,7 @@
 #include "items/gacha_manager.h"
 #include "items/item_manager.h"
 #include "localization/language_manager.h"
+#include "localization/phrases.h"
 #include "presentation/number_format.h"
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
@@ -199,7 +200,8 @@ TEST(ItemPanel, ANewLanguageRewritesTheOpenGridAndTheGachaTexts) {
   LanguageManager::languageManager->LocalizeChanged();
   g.frames(1);
   EXPECT_NE(im.InfoText[0]->text, english);
-  EXPECT_EQ(im.InfoText[0]->text, g.text(13) + ", " + g.text(14) + "\nx1.0" + g.text(25));
+  // Russian says how many times in words: no "x" before the value.
+  EXPECT_EQ(im.InfoText[0]->text, g.text(13) + ", " + g.text(14) + "\n" + phrases::multiplierLabel("1.0", 25));
   EXPECT_EQ(im.EquipBtnText[0]->text, g.text(45));
   EXPECT_EQ(im.TabBtnText[0]->text, g.text(40));
   EXPECT_EQ(im.CombineAllBtnText->text, g.text(43));
