@@ -20,7 +20,7 @@ constexpr float kTabTop = kContentTop, kTabH = 116, kViewTop = kTabTop + kTabH +
 // The grid: two columns of grade cells.
 constexpr float kCellW = 474, kCellH = 290, kCellPitchX = 486, kCellPitchY = 300;
 // The relics: one row each, in a list below the explanation.
-constexpr float kRelicW = 960, kRelicH = 148, kRelicPitchY = 156, kRelicTop = 92;
+constexpr float kRelicW = 960, kRelicH = 148, kRelicPitchY = 156, kRelicTop = 112;
 
 std::string indexed(const char* field, int i) {
   return std::string("ItemManager.") + field + "[" + std::to_string(i) + "]";
@@ -59,7 +59,7 @@ void addTabs(GameObject& p, ItemManager& im) {
     if (k == 0) image(widget(badge, indexed("TabIcon.Head", k), 5, 5, 52, 52), "ItemHeadBase").preserveAspect = true;
     image(widget(badge, indexed("TabIcon.Art", k), 5, 5, 52, 52), kIcons[k]).preserveAspect = true;
     GameObject& caption = widget(tab, indexed("TabBtnText", k), 72, 8, 156, kTabH - 24);
-    im.TabBtnText.push_back(&fittedLine(caption, label(caption, 32, kTextOnLight, true), 22));
+    im.TabBtnText.push_back(&fittedLine(caption, label(caption, 30, kTextOnLight, true), 20));
     if (k < 3) {
       GameObject& alert = widget(tab, indexed("CallIconItem", k), 234 - 46, -10, 56, 56);
       image(alert, "AlertDot");
@@ -152,8 +152,10 @@ void addRelicSlot(GameObject& content, ItemManager& im, int j) {
   GameObject& btn = widget(cell, indexed("RelicRefineBtnImage", j), 716, 14, 230, 120);
   im.RelicRefineBtnImage.push_back(&image(btn, im.BtnRed));
   holdButton(btn, j, &ItemManager::RefineRelicBtn);
-  GameObject& btnText = widget(btn, indexed("RelicRefineBtnText", j), 8, 2, 214, 108);
-  engine::Text& t = fitted(label(btnText, 34, kText, true), 22);
+  // Two lines, the caption over the chance: small enough that the outlined
+  // caption never wraps on its own.
+  GameObject& btnText = widget(btn, indexed("RelicRefineBtnText", j), 6, 2, 218, 108);
+  engine::Text& t = fitted(label(btnText, 30, kText, true), 20);
   t.wrap = true;
   t.outline = 4;
   im.RelicRefineBtnText.push_back(&t);
@@ -162,7 +164,7 @@ void addRelicSlot(GameObject& content, ItemManager& im, int j) {
 GameObject& addRelics(GameObject& p, ItemManager& im) {
   GameObject& view = widget(p, "PanelOnOffManager.ItemPanel[1]", 0, kViewTop, kPanelWidth, kViewH);
   GameObject& info = widget(view, "ItemManager.RefineInfoText", 40, 0, 940, kRelicTop - 8);
-  engine::Text& infoText = fitted(label(info, 30, kTextSecondary, false), 22);
+  engine::Text& infoText = fitted(label(info, 28, kTextSecondary, false), 20);
   infoText.wrap = true;
   im.RefineInfoText = &infoText;
   // Ten rows do not fit under the explanation: they scroll.
