@@ -125,7 +125,7 @@ void addColumn(GameObject& p, GachaManager& gm, int k) {
 
 // Where slot i of a result of `count` sits, and its size.
 engine::Rect slotRect(int count, int i) {
-  if (count == 1) return {330, 300, 360, 360};
+  if (count == 1) return {330, 408, 360, 360};  // in the middle between the level bar and the controls
   if (count == 11) {
     const int row = i / 4, col = i % 4;
     const float x0 = row < 2 ? 78 : 186;
@@ -153,6 +153,10 @@ void addResultPanel(GameObject& frame, GachaManager& gm, int s) {
     GachaParticleManager& particle = slot.addBehaviour<GachaParticleManager>();
     rp.Particle.push_back(&particle);
     GameObject& content = widget(slot, indexed(field + "Result", i), 0, 0, r.w, r.h);
+    // A single draw stands alone in a big space: a warm glow lifts it off the panel.
+    if (count == 1)
+      image(widget(content, indexed(field + "Glow", i), -r.w * 0.35f, -r.h * 0.35f, r.w * 1.7f, r.h * 1.7f),
+            "ParticleGlow", Color::hex(0xFFE08A, 0.55f));
     engine::Image& bg = image(widget(content, indexed(field + "BgImage", i), 0, 0, r.w, r.h), "SlotFrame");
     bg.sliceInset = 24;
     rp.BgImage.push_back(&bg);
