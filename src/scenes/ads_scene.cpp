@@ -54,11 +54,11 @@ void addRows(GameObject& p, AdsBuffManager& ab) {
     btn.addButton().onClick = [i] {
       if (ads()) ads()->AdsBtn(i + 1);
     };
-    GameObject& video = widget(btn, indexed("AdsBtnIcon", i), 14, (kBtnH - 64) / 2, 64, 64);
+    GameObject& video = widget(btn, indexed("AdsBtnIcon", i), 12, (kBtnH - 58) / 2, 58, 58);
     image(video, "IconVideo").preserveAspect = true;
     if (i == 1) ab.AutoTouchBtnAdsImage = &video;
-    GameObject& caption = widget(btn, indexed("AdsBtnText", i), 80, 0, kBtnW - 90, kBtnH - 6);
-    engine::Text& t = label(caption, 44, kText, true);
+    GameObject& caption = widget(btn, indexed("AdsBtnText", i), 74, 0, kBtnW - 82, kBtnH - 6);
+    engine::Text& t = label(caption, 40, kText, true);
     t.outline = 4;
     t.fitToBox = true;
     t.minFontSize = 26;

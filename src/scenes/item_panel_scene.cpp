@@ -84,10 +84,11 @@ void addGradeCell(GameObject& content, ItemManager& im, int i) {
   gradeText.outline = 6;
   im.GradeText.push_back(&gradeText);
 
-  GameObject& num = widget(cell, indexed("NumText", i), 178, 14, 282, 48);
+  GameObject& num = widget(cell, indexed("NumText", i), 178, 10, 282, 46);
   im.NumText.push_back(&fittedLine(num, label(num, 40, kGold, true, engine::HAlign::Left), 26));
-  GameObject& info = widget(cell, indexed("InfoText", i), 178, 64, 282, 100);
-  engine::Text& infoText = fitted(label(info, 30, kText, false, engine::HAlign::Left), 20);
+  // Room for three lines: translated effect lines wrap once, the value takes the last.
+  GameObject& info = widget(cell, indexed("InfoText", i), 178, 56, 282, 112);
+  engine::Text& infoText = fitted(label(info, 28, kText, false, engine::HAlign::Left), 20);
   infoText.wrap = true;
   im.InfoText.push_back(&infoText);
 
