@@ -37,7 +37,10 @@ void addRows(GameObject& p, AdsBuffManager& ab) {
     image(widget(row, indexed("Icon", i), 24, (kRowH - 136) / 2, 136, 136), kRowIcon[i]).preserveAspect = true;
 
     GameObject& name = widget(row, indexed("AdsNameText", i), 184, 14, 470, 60);
-    ab.AdsNameText.push_back(&label(name, 44, kGold, true, engine::HAlign::Left));
+    engine::Text& nameText = label(name, 44, kGold, true, engine::HAlign::Left);
+    nameText.fitToBox = true;
+    nameText.minFontSize = 28;
+    ab.AdsNameText.push_back(&nameText);
     fitWidth(name, 28);
     GameObject& info = widget(row, indexed("AdsInfoText", i), 184, 76, 470, 146);
     engine::Text& infoText = label(info, 34, kTextSecondary, false, engine::HAlign::Left);
@@ -57,7 +60,7 @@ void addRows(GameObject& p, AdsBuffManager& ab) {
     GameObject& video = widget(btn, indexed("AdsBtnIcon", i), 12, (kBtnH - 58) / 2, 58, 58);
     image(video, "IconVideo").preserveAspect = true;
     if (i == 1) ab.AutoTouchBtnAdsImage = &video;
-    GameObject& caption = widget(btn, indexed("AdsBtnText", i), 74, 0, kBtnW - 82, kBtnH - 6);
+    GameObject& caption = widget(btn, indexed("AdsBtnText", i), 80, 0, kBtnW - 92, kBtnH - 6);
     engine::Text& t = label(caption, 40, kText, true);
     t.outline = 4;
     t.fitToBox = true;

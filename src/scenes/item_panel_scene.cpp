@@ -79,7 +79,7 @@ void addGradeCell(GameObject& content, ItemManager& im, int i) {
   im.ItemBgImage.push_back(&bgImage);
   GameObject& picture = widget(bg, indexed("ItemImage", i), 12, 12, 126, 126);
   im.ItemImage.push_back(addItemIcon(picture, indexed("ItemImage", i)));
-  GameObject& grade = widget(cell, indexed("GradeText", i), 8, 4, 90, 60);
+  GameObject& grade = widget(cell, indexed("GradeText", i), -2, 4, 110, 60);  // room for "WW"
   engine::Text& gradeText = label(grade, 50, kText, true);
   gradeText.outline = 6;
   im.GradeText.push_back(&gradeText);

@@ -61,7 +61,10 @@ ShopManager& addShopPanel(engine::Game& game, PanelOnOffManager& pm) {
     // The trade's rate: times the training gold of the dumbbell reached.
     label(widget(row, indexed("RateSign", i), 230, kTextTop + kAmountH + 10, 30, kRateH), 40, kTextSecondary, true, engine::HAlign::Left).text = "x";
     GameObject& rate = widget(row, indexed("PurchaseBtnText", entry), 258, kTextTop + kAmountH + 10, 380, kRateH);
-    sm.PurchaseBtnText[entry] = &label(rate, 40, kTextSecondary, true, engine::HAlign::Left);
+    engine::Text& r = label(rate, 40, kTextSecondary, true, engine::HAlign::Left);
+    r.fitToBox = true;
+    r.minFontSize = 26;
+    sm.PurchaseBtnText[entry] = &r;
 
     GameObject& btn = widget(row, indexed("GemToGoldBtnImage", i), kBtnX, (kRowH - kBtnH) / 2, kBtnW, kBtnH);
     engine::Image& look = image(btn, sm.OffImage);
