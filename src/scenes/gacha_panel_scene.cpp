@@ -94,7 +94,7 @@ void addColumn(GameObject& p, GachaManager& gm, int k) {
   GameObject& kindArt = widget(kindBox, indexed("KindIcon.Art", k), 10, 10, 76, 76);
   image(kindArt, kKindArt[k]).preserveAspect = true;
   if (k < 3) {
-    GameObject& odds = widget(col, indexed("ProbabilityBtn", k), 12, 206, 104, 104);
+    GameObject& odds = widget(col, indexed("ProbabilityBtn", k), 6, 194, 120, 120);
     image(odds, "IconOdds").preserveAspect = true;
     onClick(odds, [k](GachaManager& g) { g.GachaProbabilityPanelOnOff(k); });
   }

@@ -16,9 +16,10 @@ namespace {
 
 constexpr int kGrades = 28, kRelics = 10;
 // The tab row, and the two views below it down to the combine-all button.
-constexpr float kTabTop = kContentTop, kTabH = 116, kViewTop = kTabTop + kTabH + 10, kViewH = 754;
+// Every button a thumb presses is at least 120 px tall.
+constexpr float kTabTop = kContentTop, kTabH = 120, kViewTop = kTabTop + kTabH + 10, kViewH = 740;
 // The grid: two columns of grade cells.
-constexpr float kCellW = 474, kCellH = 290, kCellPitchX = 486, kCellPitchY = 300;
+constexpr float kCellW = 474, kCellH = 300, kCellPitchX = 486, kCellPitchY = 310;
 // The relics: one row each, in a list below the explanation.
 constexpr float kRelicW = 960, kRelicH = 148, kRelicPitchY = 156, kRelicTop = 112;
 
@@ -92,19 +93,19 @@ void addGradeCell(GameObject& content, ItemManager& im, int i) {
   infoText.wrap = true;
   im.InfoText.push_back(&infoText);
 
-  GameObject& equip = widget(cell, indexed("EquipBtnImage", i), 14, 170, 216, 110);
+  GameObject& equip = widget(cell, indexed("EquipBtnImage", i), 14, 170, 216, 120);
   im.EquipBtnImage.push_back(&image(equip, im.BtnRed));
   equip.addButton().onClick = [i] {
     if (ItemManager::instance) ItemManager::instance->EquipItem(i);
   };
-  GameObject& equipText = widget(equip, indexed("EquipBtnText", i), 8, 0, 200, 102);
+  GameObject& equipText = widget(equip, indexed("EquipBtnText", i), 8, 0, 200, 112);
   im.EquipBtnText.push_back(&fittedLine(equipText, label(equipText, 38, kText, true), 24));
   im.EquipBtnText.back()->outline = 4;
 
-  GameObject& combine = widget(cell, indexed("CombineBtnImage", i), 244, 170, 216, 110);
+  GameObject& combine = widget(cell, indexed("CombineBtnImage", i), 244, 170, 216, 120);
   im.CombineBtnImage.push_back(&image(combine, im.BtnRed));
   holdButton(combine, i, &ItemManager::CombineItem);
-  GameObject& combineText = widget(combine, indexed("CombineBtnText", i), 8, 0, 200, 102);
+  GameObject& combineText = widget(combine, indexed("CombineBtnText", i), 8, 0, 200, 112);
   im.CombineBtnText.push_back(&fittedLine(combineText, label(combineText, 38, kText, true), 24));
   im.CombineBtnText.back()->outline = 4;
 }
@@ -194,7 +195,7 @@ void addItemPanel(engine::Game& game, PanelOnOffManager& pm) {
   relics.setActive(false);
 
   // Combines everything the tab can (in the relic tab: refines every spare copy).
-  GameObject& all = widget(p, "ItemManager.CombineAllBtn", 290, kViewTop + kViewH + 14, 440, 120);
+  GameObject& all = widget(p, "ItemManager.CombineAllBtn", 290, kViewTop + kViewH + 10, 440, 120);
   image(all, im.BtnGreen);
   all.addButton().onClick = [] {
     if (ItemManager::instance) ItemManager::instance->CombineAllBtn();
