@@ -59,20 +59,18 @@ DrawButton drawButton(GameObject& column, const std::string& field, int k, float
   GameObject& b = widget(column, indexed(field, k), kBtnX, y, kBtnW, kBtnH);
   DrawButton out{&image(b, "BtnRed"), nullptr, nullptr, &b};
   GameObject& info = widget(b, indexed(field + ".InfoText", k), 8, 6, kBtnW - 16, icon ? 62 : 84);
-  if (icon) {
-    out.info = &outlined(fittedLine(info, label(info, 32, kText, true), 20));
-  } else {
+  if (!icon) {
     // The video draw has no price line: a long caption takes two lines instead.
     engine::Text& t = outlined(fitted(label(info, 30, kText, true), 20));
     t.wrap = true;
     out.info = &t;
+    return out;
   }
-  if (icon) {
-    GameObject& gem = widget(b, indexed(field + ".Icon", k), 18, 76, 62, 62);
-    image(gem, icon).preserveAspect = true;
-    GameObject& price = widget(b, indexed(field + ".PriceText", k), 84, 68, kBtnW - 96, 78);
-    out.price = &outlined(fittedLine(price, label(price, 42, kText, true), 24));
-  }
+  out.info = &outlined(fittedLine(info, label(info, 32, kText, true), 20));
+  GameObject& gem = widget(b, indexed(field + ".Icon", k), 18, 76, 62, 62);
+  image(gem, icon).preserveAspect = true;
+  GameObject& price = widget(b, indexed(field + ".PriceText", k), 84, 68, kBtnW - 96, 78);
+  out.price = &outlined(fittedLine(price, label(price, 42, kText, true), 24));
   return out;
 }
 
