@@ -355,6 +355,9 @@ TEST(Gacha, TheOddsPanelListsTheSevenGradesOfTheLevelBestFirst) {
   EXPECT_EQ(g.gm().ProbabilityInfoText01->text,
             t78 + "\n\nR: 0.1%\nSS: 0.4%\nS: 1.5%\nAA: 6%\nA: 12%\nB: 33%\nC: 47%\n");
   EXPECT_EQ(g.gm().ProbabilityInfoText02->text, LanguageManager::languageManager->text(58));
+  // The dimmed panel under the odds takes the taps meant for the buttons around them.
+  const engine::Rect r = g.game().find(col("ProbabilityBtn", 0))->canvasRect();
+  EXPECT_EQ(g.game().hitTest({r.x + r.w / 2, r.y + r.h / 2}), g.gm().GachaProbabilityPanel);
   EXPECT_TRUE(g.gm().LvSliderObj->activeSelf());
   EXPECT_EQ(g.gm().LvCurrentText->text, "Lv.3");
   EXPECT_EQ(g.gm().LvNextText->text, "Lv.4");

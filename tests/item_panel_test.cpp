@@ -108,6 +108,10 @@ TEST(ItemPanel, ValuesUnderTenThousandKeepOneDecimalAndLargerOnesTakeTheUnits) {
   EXPECT_EQ(im.TabBtnImage[0]->sprite, im.BtnWhite);
   EXPECT_EQ(im.InfoText[0]->text, g.text(18) + ", " + g.text(21) + ", " + g.text(15) + "\nx1.0" + suffix);
   EXPECT_EQ(im.InfoText[6]->text, "?");
+  // Shoes have no multiplier: an owned shoe shows its effect line and no value.
+  g.tap(slot("TabBtnImage", 2));
+  g.frames(1);
+  EXPECT_EQ(im.InfoText[0]->text, g.text(17) + ", " + g.text(18));
   EXPECT_EQ(im.TabBtnText[2]->text, g.text(274));
   EXPECT_EQ(im.TabBtnText[3]->text, g.text(42));
 }
@@ -196,7 +200,8 @@ TEST(ItemPanel, ANewLanguageRewritesTheOpenGridAndTheGachaTexts) {
   LanguageManager::languageManager->LocalizeChanged();
   g.frames(1);
   EXPECT_NE(im.InfoText[0]->text, english);
-  EXPECT_EQ(im.InfoText[0]->text, g.text(13) + ", " + g.text(14) + "\n" + phrases::multiplierLabel("1.0"));
+  // Russian says how many times in words: no "x" before the value.
+  EXPECT_EQ(im.InfoText[0]->text, g.text(13) + ", " + g.text(14) + "\n" + phrases::multiplierLabel("1.0", 25));
   EXPECT_EQ(im.EquipBtnText[0]->text, g.text(45));
   EXPECT_EQ(im.TabBtnText[0]->text, g.text(40));
   EXPECT_EQ(im.CombineAllBtnText->text, g.text(43));

@@ -123,7 +123,8 @@ void ItemManager::UpdatePanel() {
     } else {
       ItemBgImage[i]->color = gradeColor[i];
       GradeText[i]->color = engine::Color::white();
-      InfoText[i]->text = itemEffect[0] + "\n" + phrases::multiplierLabel(buffString, 25);
+      // Shoes raise chances, not a multiplier: their cards show the effect line alone.
+      InfoText[i]->text = kind == 2 ? itemEffect[0] : itemEffect[0] + "\n" + phrases::multiplierLabel(buffString, 25);
     }
     NumText[i]->text = "x " + std::to_string(n);
     if (equipped) {

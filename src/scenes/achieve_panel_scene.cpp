@@ -18,7 +18,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kRowX = 30, kRowW = 960, kRowH = 156, kRowPitch = 166;
+constexpr float kRowX = 30, kRowTop = kContentTop + 12, kRowW = 960, kRowH = 152, kRowPitch = 162;
 constexpr float kBtnW = 250, kBtnH = 124, kBtnX = kRowW - kBtnW - 20;
 // Between the HUD's message pop-up (20) and the panels' canvas (0).
 constexpr int kGemCanvasOrder = 15;
@@ -38,7 +38,7 @@ GameObject& flyingGem(engine::Game& game) {
 }
 
 void goalRow(AchieveManager& am, GameObject& panelObj, int i) {
-  GameObject& row = widget(panelObj, field("Row", i), kRowX, kContentTop + kRowPitch * i, kRowW, kRowH);
+  GameObject& row = widget(panelObj, field("Row", i), kRowX, kRowTop + kRowPitch * i, kRowW, kRowH);
   flatFrame(row, kRowArt);
   image(widget(row, field("Icon", i), 20, (kRowH - 100) / 2, 100, 100), kGoalIcon[i]).preserveAspect = true;
 
@@ -69,8 +69,9 @@ void goalRow(AchieveManager& am, GameObject& panelObj, int i) {
 
 AchieveManager& addAchievePanel(engine::Game& game, PanelOnOffManager& pm) {
   GameObject& p = panel(game, pm, PanelOnOffManager::kAchievement, "PanelOnOffManager.Panel[8]", -1);
-  // No title text: the trophy stands for the panel's name.
-  image(widget(p, "AchieveManager.TitleIcon", (kPanelWidth - 96) / 2, 8, 96, 96), "IconAchievement").preserveAspect = true;
+  // No title text: the trophy stands for the panel's name, among the marks of the goals.
+  iconHeader(p, "AchieveManager.TitleIcon", "IconAchievement",
+             {kGoalIcon[0], kGoalIcon[1], kGoalIcon[2], kGoalIcon[3], kGoalIcon[4], kGoalIcon[5]});
   AchieveManager& am = game.createObject("AchieveManager").addBehaviour<AchieveManager>();
   for (int i = 0; i < AchieveManager::kGoalCount; ++i) goalRow(am, p, i);
 

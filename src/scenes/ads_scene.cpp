@@ -8,6 +8,7 @@
 #include "rewards/ads_buff_manager.h"
 #include "rewards/implementation.h"
 #include "scenes/panels_scene.h"
+#include "scenes/reward_kit.h"
 
 namespace scenes {
 
@@ -17,7 +18,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kRowX = 30, kRowTop = kContentTop + 20, kRowW = 960, kRowH = 236, kRowPitch = 250;
+constexpr float kRowX = 30, kRowTop = kContentTop + 14, kRowW = 960, kRowH = 232, kRowPitch = 242;
 constexpr float kBtnX = 672, kBtnW = 262, kBtnH = 132;
 constexpr const char* kRowIcon[AdsBuffManager::kRowCount] = {"IconGem", "SideAdsAuto", "SideAdsX2", "SideAdsGold"};
 // The ads side button: on the left column, below the three ad-buff buttons.
@@ -36,7 +37,10 @@ void addRows(GameObject& p, AdsBuffManager& ab) {
     image(widget(row, indexed("Icon", i), 24, (kRowH - 136) / 2, 136, 136), kRowIcon[i]).preserveAspect = true;
 
     GameObject& name = widget(row, indexed("AdsNameText", i), 184, 14, 470, 60);
-    ab.AdsNameText.push_back(&label(name, 44, kGold, true, engine::HAlign::Left));
+    engine::Text& nameText = label(name, 44, kGold, true, engine::HAlign::Left);
+    nameText.fitToBox = true;
+    nameText.minFontSize = 28;
+    ab.AdsNameText.push_back(&nameText);
     fitWidth(name, 28);
     GameObject& info = widget(row, indexed("AdsInfoText", i), 184, 76, 470, 146);
     engine::Text& infoText = label(info, 34, kTextSecondary, false, engine::HAlign::Left);
@@ -53,11 +57,11 @@ void addRows(GameObject& p, AdsBuffManager& ab) {
     btn.addButton().onClick = [i] {
       if (ads()) ads()->AdsBtn(i + 1);
     };
-    GameObject& video = widget(btn, indexed("AdsBtnIcon", i), 14, (kBtnH - 64) / 2, 64, 64);
+    GameObject& video = widget(btn, indexed("AdsBtnIcon", i), 12, (kBtnH - 58) / 2, 58, 58);
     image(video, "IconVideo").preserveAspect = true;
     if (i == 1) ab.AutoTouchBtnAdsImage = &video;
-    GameObject& caption = widget(btn, indexed("AdsBtnText", i), 80, 0, kBtnW - 90, kBtnH - 6);
-    engine::Text& t = label(caption, 44, kText, true);
+    GameObject& caption = widget(btn, indexed("AdsBtnText", i), 80, 0, kBtnW - 92, kBtnH - 6);
+    engine::Text& t = label(caption, 40, kText, true);
     t.outline = 4;
     t.fitToBox = true;
     t.minFontSize = 26;
@@ -101,9 +105,9 @@ void addAds(engine::Game& game, PanelOnOffManager& pm) {
     ab.ApplyImage = ui->BtnYellow;
   }
 
-  // No title text: the video mark heads the panel.
+  // No title text: the video mark heads the panel, between the marks of what a video gives.
   GameObject& p = panel(game, pm, PanelOnOffManager::kAdsBuff, "PanelOnOffManager.Panel[7]", -1);
-  image(widget(p, "AdsBuffManager.TitleIcon", (kPanelWidth - 110) / 2, 12, 110, 92), "IconVideo").preserveAspect = true;
+  reward_kit::iconHeader(p, "AdsBuffManager.TitleIcon", "IconVideo", {kRowIcon[0], kRowIcon[1], kRowIcon[2], kRowIcon[3]});
   addRows(p, ab);
   bindHud(game, ab);
   pm.openingStep[PanelOnOffManager::kAdsBuff] = [] {

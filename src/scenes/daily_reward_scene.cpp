@@ -73,6 +73,16 @@ DailyRewardManager& addDailyReward(engine::Game& game) {
 
   for (int i = 0; i < DailyRewardManager::kDays; ++i) dayCell(dm, frame, i);
 
+  // Until the day is taken its video button waits as a locked socket, so the
+  // space under the days never reads as empty.
+  GameObject& socket = widget(frame, "DailyRewardManager.AdsSocket", (kFrameW - kAdsW) / 2, kAdsTop, kAdsW, kAdsH);
+  image(socket, "BtnWhite", Color::hex(0x1B2440)).sliceInset = 40;
+  image(widget(socket, "DailyRewardManager.AdsSocket.Icon", 30, (kAdsH - 100) / 2, 100, 100), "IconVideo",
+        Color::hex(0x8A93AD, 0.45f))
+      .preserveAspect = true;
+  image(widget(socket, "DailyRewardManager.AdsSocket.Lock", (kAdsW - 96) / 2, (kAdsH - 96) / 2, 96, 96), "LockIcon")
+      .preserveAspect = true;
+
   // The video: the same gems once more, offered once the day is taken.
   GameObject& ads = widget(frame, "DailyRewardManager.AdsBtn", (kFrameW - kAdsW) / 2, kAdsTop, kAdsW, kAdsH);
   image(ads, "BtnGreen").sliceInset = 40;

@@ -58,14 +58,19 @@ struct DrawButton {
 DrawButton drawButton(GameObject& column, const std::string& field, int k, float y, const char* icon) {
   GameObject& b = widget(column, indexed(field, k), kBtnX, y, kBtnW, kBtnH);
   DrawButton out{&image(b, "BtnRed"), nullptr, nullptr, &b};
-  GameObject& info = widget(b, indexed(field + ".InfoText", k), 8, 8, kBtnW - 16, 58);
-  out.info = &outlined(fittedLine(info, label(info, 32, kText, true), 20));
-  if (icon) {
-    GameObject& gem = widget(b, indexed(field + ".Icon", k), 18, 76, 62, 62);
-    image(gem, icon).preserveAspect = true;
-    GameObject& price = widget(b, indexed(field + ".PriceText", k), 84, 68, kBtnW - 96, 78);
-    out.price = &outlined(fittedLine(price, label(price, 42, kText, true), 24));
+  GameObject& info = widget(b, indexed(field + ".InfoText", k), 8, 6, kBtnW - 16, icon ? 62 : 84);
+  if (!icon) {
+    // The video draw has no price line: a long caption takes two lines instead.
+    engine::Text& t = outlined(fitted(label(info, 30, kText, true), 20));
+    t.wrap = true;
+    out.info = &t;
+    return out;
   }
+  out.info = &outlined(fittedLine(info, label(info, 32, kText, true), 20));
+  GameObject& gem = widget(b, indexed(field + ".Icon", k), 18, 76, 62, 62);
+  image(gem, icon).preserveAspect = true;
+  GameObject& price = widget(b, indexed(field + ".PriceText", k), 84, 68, kBtnW - 96, 78);
+  out.price = &outlined(fittedLine(price, label(price, 42, kText, true), 24));
   return out;
 }
 
@@ -87,7 +92,7 @@ void addColumn(GameObject& p, GachaManager& gm, int k) {
   GameObject& kindArt = widget(kindBox, indexed("KindIcon.Art", k), 10, 10, 76, 76);
   image(kindArt, kKindArt[k]).preserveAspect = true;
   if (k < 3) {
-    GameObject& odds = widget(col, indexed("ProbabilityBtn", k), 12, 206, 104, 104);
+    GameObject& odds = widget(col, indexed("ProbabilityBtn", k), 6, 194, 120, 120);
     image(odds, "IconOdds").preserveAspect = true;
     onClick(odds, [k](GachaManager& g) { g.GachaProbabilityPanelOnOff(k); });
   }
@@ -97,10 +102,11 @@ void addColumn(GameObject& p, GachaManager& gm, int k) {
   onClick(*ads.object, [k](GachaManager& g) { g.AdsGachaBtn(7 + k); });
   gm.AdsBtnImage.push_back(ads.image);
   gm.AdsInfoText.push_back(ads.info);
-  GameObject& video = widget(*ads.object, indexed("GachaAdsImageObj", k), (kBtnW - 72) / 2, 72, 72, 72);
+  // Both sit under the caption's two lines.
+  GameObject& video = widget(*ads.object, indexed("GachaAdsImageObj", k), (kBtnW - 64) / 2, 90, 64, 60);
   image(video, "IconVideo").preserveAspect = true;
   gm.GachaAdsImageObj.push_back(&video);
-  GameObject& time = widget(*ads.object, indexed("AdsBtnText", k), 8, 66, kBtnW - 16, 84);
+  GameObject& time = widget(*ads.object, indexed("AdsBtnText", k), 8, 88, kBtnW - 16, 66);
   gm.AdsBtnText.push_back(&outlined(fittedLine(time, label(time, 46, kText, true), 28)));
 
   static constexpr int kSizes[3] = {1, 11, 55};
@@ -117,7 +123,7 @@ void addColumn(GameObject& p, GachaManager& gm, int k) {
 
 // Where slot i of a result of `count` sits, and its size.
 engine::Rect slotRect(int count, int i) {
-  if (count == 1) return {330, 300, 360, 360};
+  if (count == 1) return {330, 408, 360, 360};  // in the middle between the level bar and the controls
   if (count == 11) {
     const int row = i / 4, col = i % 4;
     const float x0 = row < 2 ? 78 : 186;
@@ -145,6 +151,10 @@ void addResultPanel(GameObject& frame, GachaManager& gm, int s) {
     GachaParticleManager& particle = slot.addBehaviour<GachaParticleManager>();
     rp.Particle.push_back(&particle);
     GameObject& content = widget(slot, indexed(field + "Result", i), 0, 0, r.w, r.h);
+    // A single draw stands alone in a big space: a warm glow lifts it off the panel.
+    if (count == 1)
+      image(widget(content, indexed(field + "Glow", i), -r.w * 0.35f, -r.h * 0.35f, r.w * 1.7f, r.h * 1.7f),
+            "ParticleGlow", Color::hex(0xFFE08A, 0.55f));
     engine::Image& bg = image(widget(content, indexed(field + "BgImage", i), 0, 0, r.w, r.h), "SlotFrame");
     bg.sliceInset = 24;
     rp.BgImage.push_back(&bg);
@@ -225,24 +235,29 @@ void addLevelBar(GameObject& p, GachaManager& gm) {
 }
 
 void addProbabilityPanel(GameObject& p, GachaManager& gm) {
-  GameObject& box = widget(p, "GachaManager.GachaProbabilityPanel", 150, 200, 720, 820);
+  // The odds come up over a dimmed panel (the level bar, built after, stays bright
+  // above the veil); the veil takes the taps meant for the draw buttons under it.
+  GameObject& veil = widget(p, "GachaManager.GachaProbabilityPanel", 16, kContentTop - 6, kPanelWidth - 32,
+                            p.size.y - kContentTop - 10);
+  image(veil, "", Color::hex(0x070B18, 0.72f)).raycastTarget = true;
+  GameObject& box = widget(veil, "GachaManager.GachaProbabilityPanel.Box", 124, 96, 740, 884);
   flatFrame(box, kInnerArt, true);
-  GameObject& info = widget(box, "GachaManager.ProbabilityInfoText01", 50, 30, 620, 520);
+  GameObject& info = widget(box, "GachaManager.ProbabilityInfoText01", 56, 34, 628, 530);
   engine::Text& infoText = label(info, 42, kText, true, engine::HAlign::Left);
   infoText.valign = engine::VAlign::Top;
   fitted(infoText, 28);
   gm.ProbabilityInfoText01 = &infoText;
-  GameObject& info2 = widget(box, "GachaManager.ProbabilityInfoText02", 50, 560, 620, 110);
+  GameObject& info2 = widget(box, "GachaManager.ProbabilityInfoText02", 56, 578, 628, 150);
   engine::Text& info2Text = fitted(label(info2, 32, kTextSecondary, false, engine::HAlign::Left), 22);
   info2Text.wrap = true;
   gm.ProbabilityInfoText02 = &info2Text;
-  GameObject& ok = widget(box, "GachaManager.ProbabilityOkBtn", 220, 680, 280, 120);
+  GameObject& ok = widget(box, "GachaManager.ProbabilityOkBtn", 230, 738, 280, 120);
   image(ok, "BtnYellow");
   onClick(ok, [](GachaManager& g) { g.GachaProbabilityPanelOff(); });
   GameObject& okText = widget(ok, "GachaManager.ProbabilityOkText", 8, 0, 264, 112);
   gm.ProbabilityOkText = &fittedLine(okText, label(okText, 46, kTextOnLight, true), 26);
-  gm.GachaProbabilityPanel = &box;
-  box.setActive(false);
+  gm.GachaProbabilityPanel = &veil;
+  veil.setActive(false);
 }
 
 }  // namespace

@@ -16,11 +16,12 @@ namespace {
 
 constexpr int kGrades = 28, kRelics = 10;
 // The tab row, and the two views below it down to the combine-all button.
-constexpr float kTabTop = kContentTop, kTabH = 116, kViewTop = kTabTop + kTabH + 10, kViewH = 754;
+// Every button a thumb presses is at least 120 px tall.
+constexpr float kTabTop = kContentTop, kTabH = 120, kViewTop = kTabTop + kTabH + 10, kViewH = 740;
 // The grid: two columns of grade cells.
-constexpr float kCellW = 474, kCellH = 290, kCellPitchX = 486, kCellPitchY = 300;
+constexpr float kCellW = 474, kCellH = 300, kCellPitchX = 486, kCellPitchY = 310;
 // The relics: one row each, in a list below the explanation.
-constexpr float kRelicW = 960, kRelicH = 148, kRelicPitchY = 156, kRelicTop = 92;
+constexpr float kRelicW = 960, kRelicH = 148, kRelicPitchY = 156, kRelicTop = 112;
 
 std::string indexed(const char* field, int i) {
   return std::string("ItemManager.") + field + "[" + std::to_string(i) + "]";
@@ -44,16 +45,22 @@ engine::Button& holdButton(GameObject& o, int i, void (ItemManager::*click)(int)
 
 void addTabs(GameObject& p, ItemManager& im) {
   static constexpr const char* kIcons[4] = {"Hair2", "CostumeTop2", "Shoes2", "IconRelic"};
+  static constexpr Color kTabBadge[4] = {Color::hex(0xF5A04A), Color::hex(0x3CCB6C), Color::hex(0x3D8BFF),
+                                         Color::hex(0x8A93AD)};
   for (int k = 0; k < 4; ++k) {
     GameObject& tab = widget(p, indexed("TabBtnImage", k), 30 + 243.0f * k, kTabTop, 234, kTabH);
     im.TabBtnImage.push_back(&image(tab, im.BtnWhite));
     tab.addButton().onClick = [k] {
       if (ItemManager::instance) ItemManager::instance->TabChange(k);
     };
-    GameObject& icon = widget(tab, indexed("TabIcon", k), 8, 22, 64, 64);
-    image(icon, kIcons[k]).preserveAspect = true;
-    GameObject& caption = widget(tab, indexed("TabBtnText", k), 74, 8, 154, kTabH - 24);
-    im.TabBtnText.push_back(&fittedLine(caption, label(caption, 34, kTextOnLight, true), 22));
+    // The kind's picture on a small slot, as the grid below shows its items
+    // (light art on white would not read); the hair sits on the bare head.
+    GameObject& badge = widget(tab, indexed("TabIcon", k), 8, (kTabH - 8 - 62) / 2, 62, 62);
+    image(badge, "SlotFrame", kTabBadge[k]).sliceInset = 16;
+    if (k == 0) image(widget(badge, indexed("TabIcon.Head", k), 5, 5, 52, 52), "ItemHeadBase").preserveAspect = true;
+    image(widget(badge, indexed("TabIcon.Art", k), 5, 5, 52, 52), kIcons[k]).preserveAspect = true;
+    GameObject& caption = widget(tab, indexed("TabBtnText", k), 72, 8, 156, kTabH - 24);
+    im.TabBtnText.push_back(&fittedLine(caption, label(caption, 30, kTextOnLight, true), 20));
     if (k < 3) {
       GameObject& alert = widget(tab, indexed("CallIconItem", k), 234 - 46, -10, 56, 56);
       image(alert, "AlertDot");
@@ -73,31 +80,32 @@ void addGradeCell(GameObject& content, ItemManager& im, int i) {
   im.ItemBgImage.push_back(&bgImage);
   GameObject& picture = widget(bg, indexed("ItemImage", i), 12, 12, 126, 126);
   im.ItemImage.push_back(addItemIcon(picture, indexed("ItemImage", i)));
-  GameObject& grade = widget(cell, indexed("GradeText", i), 8, 4, 90, 60);
+  GameObject& grade = widget(cell, indexed("GradeText", i), -2, 4, 110, 60);  // room for "WW"
   engine::Text& gradeText = label(grade, 50, kText, true);
   gradeText.outline = 6;
   im.GradeText.push_back(&gradeText);
 
-  GameObject& num = widget(cell, indexed("NumText", i), 178, 14, 282, 48);
+  GameObject& num = widget(cell, indexed("NumText", i), 178, 10, 282, 46);
   im.NumText.push_back(&fittedLine(num, label(num, 40, kGold, true, engine::HAlign::Left), 26));
-  GameObject& info = widget(cell, indexed("InfoText", i), 178, 64, 282, 100);
-  engine::Text& infoText = fitted(label(info, 26, kText, false, engine::HAlign::Left), 18);
+  // Room for three lines: translated effect lines wrap once, the value takes the last.
+  GameObject& info = widget(cell, indexed("InfoText", i), 178, 56, 282, 112);
+  engine::Text& infoText = fitted(label(info, 28, kText, false, engine::HAlign::Left), 20);
   infoText.wrap = true;
   im.InfoText.push_back(&infoText);
 
-  GameObject& equip = widget(cell, indexed("EquipBtnImage", i), 14, 170, 216, 110);
+  GameObject& equip = widget(cell, indexed("EquipBtnImage", i), 14, 170, 216, 120);
   im.EquipBtnImage.push_back(&image(equip, im.BtnRed));
   equip.addButton().onClick = [i] {
     if (ItemManager::instance) ItemManager::instance->EquipItem(i);
   };
-  GameObject& equipText = widget(equip, indexed("EquipBtnText", i), 8, 0, 200, 102);
+  GameObject& equipText = widget(equip, indexed("EquipBtnText", i), 8, 0, 200, 112);
   im.EquipBtnText.push_back(&fittedLine(equipText, label(equipText, 38, kText, true), 24));
   im.EquipBtnText.back()->outline = 4;
 
-  GameObject& combine = widget(cell, indexed("CombineBtnImage", i), 244, 170, 216, 110);
+  GameObject& combine = widget(cell, indexed("CombineBtnImage", i), 244, 170, 216, 120);
   im.CombineBtnImage.push_back(&image(combine, im.BtnRed));
   holdButton(combine, i, &ItemManager::CombineItem);
-  GameObject& combineText = widget(combine, indexed("CombineBtnText", i), 8, 0, 200, 102);
+  GameObject& combineText = widget(combine, indexed("CombineBtnText", i), 8, 0, 200, 112);
   im.CombineBtnText.push_back(&fittedLine(combineText, label(combineText, 38, kText, true), 24));
   im.CombineBtnText.back()->outline = 4;
 }
@@ -146,8 +154,10 @@ void addRelicSlot(GameObject& content, ItemManager& im, int j) {
   GameObject& btn = widget(cell, indexed("RelicRefineBtnImage", j), 716, 14, 230, 120);
   im.RelicRefineBtnImage.push_back(&image(btn, im.BtnRed));
   holdButton(btn, j, &ItemManager::RefineRelicBtn);
-  GameObject& btnText = widget(btn, indexed("RelicRefineBtnText", j), 8, 2, 214, 108);
-  engine::Text& t = fitted(label(btnText, 34, kText, true), 22);
+  // Two lines, the caption over the chance: small enough that the outlined
+  // caption never wraps on its own.
+  GameObject& btnText = widget(btn, indexed("RelicRefineBtnText", j), 6, 2, 218, 108);
+  engine::Text& t = fitted(label(btnText, 30, kText, true), 20);
   t.wrap = true;
   t.outline = 4;
   im.RelicRefineBtnText.push_back(&t);
@@ -156,7 +166,7 @@ void addRelicSlot(GameObject& content, ItemManager& im, int j) {
 GameObject& addRelics(GameObject& p, ItemManager& im) {
   GameObject& view = widget(p, "PanelOnOffManager.ItemPanel[1]", 0, kViewTop, kPanelWidth, kViewH);
   GameObject& info = widget(view, "ItemManager.RefineInfoText", 40, 0, 940, kRelicTop - 8);
-  engine::Text& infoText = fitted(label(info, 30, kTextSecondary, false), 22);
+  engine::Text& infoText = fitted(label(info, 28, kTextSecondary, false), 20);
   infoText.wrap = true;
   im.RefineInfoText = &infoText;
   // Ten rows do not fit under the explanation: they scroll.
@@ -185,7 +195,7 @@ void addItemPanel(engine::Game& game, PanelOnOffManager& pm) {
   relics.setActive(false);
 
   // Combines everything the tab can (in the relic tab: refines every spare copy).
-  GameObject& all = widget(p, "ItemManager.CombineAllBtn", 290, kViewTop + kViewH + 14, 440, 120);
+  GameObject& all = widget(p, "ItemManager.CombineAllBtn", 290, kViewTop + kViewH + 10, 440, 120);
   image(all, im.BtnGreen);
   all.addButton().onClick = [] {
     if (ItemManager::instance) ItemManager::instance->CombineAllBtn();

@@ -81,6 +81,19 @@ void switchPair(GameObject& p, OptionManager& o, const char* field, float y, Gam
   }
 }
 
+// The volume's knob rides on the track's fill; it moves only when the volume does.
+class VolumeKnob : public engine::Behaviour {
+ public:
+  engine::Slider* slider = nullptr;
+  float travel = 0, shown = -1;
+  void update() override {
+    const float v = slider ? slider->normalized() : 0;
+    if (v == shown) return;
+    shown = v;
+    gameObject().localPosition.x = v * travel - gameObject().size.x / 2;
+  }
+};
+
 void volumeRow(GameObject& p, OptionManager& o) {
   o.OptionText[1] = &rowCaption(p, 1, kMusicY, kRowH);
   GameObject& track = widget(p, named("BGMSlider"), 470, kMusicY + 14, 500, 56);
@@ -90,6 +103,11 @@ void volumeRow(GameObject& p, OptionManager& o) {
   s.fillSprite = "BarFill";
   s.fillColor = kGold;
   o.BGMSlider = &s;
+  GameObject& knob = widget(track, named("BGMSlider.Knob"), -38, -10, 76, 76);
+  image(knob, "SliderKnob");
+  VolumeKnob& k = knob.addBehaviour<VolumeKnob>();
+  k.slider = &s;
+  k.travel = track.size.x;
   // The track is eleven steps: a tap sets the volume of the step it lands on.
   constexpr int kSteps = 11;
   const float w = track.size.x / kSteps;

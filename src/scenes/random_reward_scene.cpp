@@ -62,6 +62,9 @@ RandomRewardManager& addRandomReward(engine::Game& game) {
   GameObject& modal = rewardModal(game, "RandomRewardManager.RandomRewardPanel", {kBoxX, kBoxY, kBoxW, kBoxH}, toggle);
   rm.RandomRewardPanel = &modal;
   GameObject& box = *modal.findChild("RandomRewardManager.RandomRewardPanel.Frame");
+  // The same warm glow as the floating icon, behind the offer.
+  image(widget(box, "RandomRewardManager.OfferGlow", (kBoxW - 330) / 2, 176 - 165, 330, 330), "ParticleGlow",
+        Color::hex(0xFFE08A, 0.5f));
   engine::Image& offer = image(widget(box, "RandomRewardManager.OfferImage", (kBoxW - 200) / 2, 40, 200, 272), rm.Gold);
   offer.preserveAspect = true;
   rm.RandomRewardPanelImage = &offer;

@@ -16,18 +16,22 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kRowX = 30, kRowTop = kContentTop + 50, kRowW = 960, kRowH = 270, kRowPitch = 305;
+// Three rows spread down the whole panel.
+constexpr float kRowX = 30, kRowTop = kContentTop + 20, kRowW = 960, kRowH = 306, kRowPitch = 330;
+// The amount over the rate, as one block in the middle of the row.
+constexpr float kAmountH = 100, kRateH = 64, kTextTop = (kRowH - kAmountH - 10 - kRateH) / 2;
 constexpr float kBtnX = 660, kBtnW = 274, kBtnH = 140;
 
 std::string indexed(const char* field, int i) {
   return std::string("ShopManager.") + field + "[" + std::to_string(i) + "]";
 }
 
-// A pile of one, two or three coins: the bigger trade, the bigger pile.
+// A pile of one, two or three coins: the bigger trade, the bigger pile,
+// centred in the row's first 220 px.
 void coinPile(GameObject& row, int offer) {
-  const float size = 104;
+  const float size = 104, step = 34, left = 10 + (220 - size - offer * step) / 2;
   for (int k = 0; k <= offer; ++k) {
-    const float x = 30 + k * 34.0f, y = (kRowH - size) / 2 + (offer - k) * 10.0f - offer * 5.0f;
+    const float x = left + k * step, y = (kRowH - size) / 2 + (offer - k) * 10.0f - offer * 5.0f;
     image(widget(row, indexed("Coin", offer * 3 + k), x, y, size, size), "IconGold").preserveAspect = true;
   }
 }
@@ -47,7 +51,7 @@ ShopManager& addShopPanel(engine::Game& game, PanelOnOffManager& pm) {
     flatFrame(row, kRowArt);
     coinPile(row, i);
 
-    GameObject& amount = widget(row, indexed("ItemInfoText", entry), 230, 40, 400, 100);
+    GameObject& amount = widget(row, indexed("ItemInfoText", entry), 230, kTextTop, 410, kAmountH);
     engine::Text& a = label(amount, 54, kGold, true, engine::HAlign::Left);
     a.outline = 4;
     a.fitToBox = true;
@@ -55,9 +59,12 @@ ShopManager& addShopPanel(engine::Game& game, PanelOnOffManager& pm) {
     fitWidth(amount, 30);
     sm.ItemInfoText[entry] = &a;
     // The trade's rate: times the training gold of the dumbbell reached.
-    label(widget(row, indexed("RateSign", i), 230, 150, 30, 64), 40, kTextSecondary, true, engine::HAlign::Left).text = "x";
-    GameObject& rate = widget(row, indexed("PurchaseBtnText", entry), 258, 150, 380, 64);
-    sm.PurchaseBtnText[entry] = &label(rate, 40, kTextSecondary, true, engine::HAlign::Left);
+    label(widget(row, indexed("RateSign", i), 230, kTextTop + kAmountH + 10, 30, kRateH), 40, kTextSecondary, true, engine::HAlign::Left).text = "x";
+    GameObject& rate = widget(row, indexed("PurchaseBtnText", entry), 258, kTextTop + kAmountH + 10, 380, kRateH);
+    engine::Text& r = label(rate, 40, kTextSecondary, true, engine::HAlign::Left);
+    r.fitToBox = true;
+    r.minFontSize = 26;
+    sm.PurchaseBtnText[entry] = &r;
 
     GameObject& btn = widget(row, indexed("GemToGoldBtnImage", i), kBtnX, (kRowH - kBtnH) / 2, kBtnW, kBtnH);
     engine::Image& look = image(btn, sm.OffImage);
