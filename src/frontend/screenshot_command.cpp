@@ -23,15 +23,7 @@ int runScreenshot(const app::Options& options, std::ostream& out, std::ostream& 
   o.autoFlush = false;
   o.memoryStore = o.savePath.empty();
   o.offline = true;
-  app::GameApp game(o);
-  game.setLog(&err);
-  if (!app::startForScript(game, err)) return 2;
-  error.clear();
-  if (!app::runScript(game, script, error)) {
-    err << "ironarm: " << options.scriptPath << ": " << error << "\n";
-    game.stopWriting();  // the save stays exactly as it was
-    return 2;
-  }
+  // The canvas first: its fonts measure the labels the script's frames fit.
   const int w = sizedLikeWindow ? options.windowWidth : static_cast<int>(engine::kCanvasWidth);
   const int h = sizedLikeWindow ? options.windowHeight : static_cast<int>(engine::kCanvasHeight);
   DrawingSetup setup;
@@ -40,6 +32,15 @@ int runScreenshot(const app::Options& options, std::ostream& out, std::ostream& 
   OffscreenCanvas canvas(w, h, setup);
   if (!canvas.ok()) {
     err << "ironarm: " << canvas.error() << "\n";
+    return 2;
+  }
+  app::GameApp game(o);
+  game.setLog(&err);
+  if (!app::startForScript(game, err)) return 2;
+  error.clear();
+  if (!app::runScript(game, script, error)) {
+    err << "ironarm: " << options.scriptPath << ": " << error << "\n";
+    game.stopWriting();  // the save stays exactly as it was
     return 2;
   }
   canvas.draw(game.game());

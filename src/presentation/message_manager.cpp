@@ -13,6 +13,7 @@
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
 #include "rewards/ads_buff_manager.h"
+#include "rewards/daily_reward_manager.h"
 #include "shop/shop_manager.h"
 
 namespace {
@@ -135,7 +136,10 @@ void MessageManager::MessageOn(int messageKind) {
   }
   if (popup) {
     const PanelOnOffManager* pm = PanelOnOffManager::instance;
-    const bool panelOpen = pm && pm->PanelImage && pm->PanelImage->activeSelf();
+    // The daily reward is a card of its own over the screen, not one of the switcher's panels.
+    const DailyRewardManager* daily = DailyRewardManager::instance;
+    const bool panelOpen =
+        (pm && pm->PanelImage && pm->PanelImage->activeSelf()) || (daily && daily->isPanelShown());
     popup->placeClearOf(game().input().lastPressPosition(), panelOpen);
   }
   if (Message) Message->setTrigger("MessageOn");
