@@ -242,6 +242,10 @@ void GameApp::connectServices() {
   services.quit = [this] { requestQuit(); };
   services.exportSave = [this] { return exportSave(); };
   services.importSave = [this](const std::string& text) { return importSave(text); };
+  services.checkSave = [](const std::string& text) {
+    SaveImage image;
+    return checkSaveText(text, image);
+  };
 }
 
 void GameApp::pollServices(double realSeconds) {

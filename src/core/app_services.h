@@ -39,6 +39,8 @@ struct AppServices {
   // Checks an exported save whole and, when it is good, starts the game again
   // on it. Empty when done, else the reason. Set by the app.
   std::function<std::string(const std::string& text)> importSave;
+  // The same check alone, changing nothing (empty: it can be imported).
+  std::function<std::string(const std::string& text)> checkSave;
   // A save file dropped on the window, waiting for the player to confirm its
   // import (the app fills it; the options' second page takes it): its text,
   // or why it could not be read.
