@@ -53,6 +53,7 @@ GameObject& captionedButton(ComfortManager& c, GameObject& parent, const std::st
   GameObject& b = button(parent, name, r, sprite, op);
   engine::Text& t = caption(c, b, name + ".Text", {24, 0, r.w - 48, r.h - 6}, textNumber, 40, engine::HAlign::Center,
                             light ? kTextOnLight : kText);
+  t.wrap = false;  // one line that shrinks to fit, never two that spill
   if (!light) t.outline = 4;
   return b;
 }
