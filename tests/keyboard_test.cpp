@@ -13,6 +13,7 @@
 #include "core/data_ctrl.h"
 #include "training/player_controller.h"
 #include "presentation/panel_on_off_manager.h"
+#include "challenge_test_support.h"
 #include "headless_game.h"
 #include "panels_test_support.h"
 
@@ -102,6 +103,20 @@ TEST(Keyboard, SpaceTapsOnlyWhereATapWouldReachTheGymAndNeverTwiceInTestMode) {
     for (int i = 0; i < 60; ++i) k.key("space");
     EXPECT_EQ(DataCtrl::dataCtrl->statTaps, taps) << "the upgrade panel covers the gym";
   }
+}
+
+TEST(Keyboard, EnterTakesAWonMatchsRewardLikeItsButton) {
+  challenge_test::Stage g(false);
+  g.strong();
+  g.winMatch(0, 0);
+  ASSERT_TRUE(g.shown("ChallengeManager.RewardBtn"));
+  const double gold = g.d().gold;
+  g.game().input().queueKey({true, "return"});
+  g.frames(1);
+  g.game().input().queueKey({false, "return"});
+  g.frames(2);
+  EXPECT_FALSE(g.cm().isChallenge) << "the match is closed";
+  EXPECT_GT(g.d().gold, gold) << "and its reward paid";
 }
 
 }  // namespace
