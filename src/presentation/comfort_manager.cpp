@@ -176,8 +176,10 @@ void ComfortManager::redraw_() {
   const int notation = static_cast<int>(presentation::currentNotation());
   for (int i = 0; i < kNotationCount; ++i) {
     const bool on = i == notation;
-    if (i < static_cast<int>(NotationImage.size()) && NotationImage[i])
-      NotationImage[i]->sprite = on ? "BtnYellow" : "BtnWhite";
+    if (engine::Image* art = i < static_cast<int>(NotationImage.size()) ? NotationImage[i] : nullptr) {
+      const char* sprite = on ? "BtnYellow" : "BtnWhite";
+      if (art->sprite != sprite) art->sprite = sprite;
+    }
     if (i < static_cast<int>(NotationCheck.size())) show(NotationCheck[i], on);
   }
   if (language != shownLanguage_) {
