@@ -4,7 +4,9 @@
 // time it costs without; with the window hidden the game draws nothing and
 // stays under 0.3 % of a core. Each case runs the loop for a few seconds of
 // wall time and reports cpu_share (process CPU time over wall time) and the
-// frames presented per second.
+// frames presented per second. On the offscreen driver SDL's timed wait for
+// events polls every millisecond, so the idle gym's figure there is mostly
+// that wait; a hidden window sleeps plainly and shows the game's own cost.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
