@@ -74,6 +74,7 @@ const UsedRange kUsedTexts[] = {
     {"save trouble and backups", 278, 284},
     {"save export and import", 299, 303},
     {"phrase helpers", 304, 308},
+    {"options second page, statistics and keyboard help", 309, 337},
 };
 
 std::string readBytes(const fs::path& p) {

@@ -307,8 +307,10 @@ TEST(Panels, BackKeyOpensTheExitConfirmationAndASecondPressQuits) {
   };
   backKey();
   ExitPanelManager& ep = *ExitPanelManager::instance;
+  EXPECT_TRUE(g.shownPanels().empty()) << "the open panel closes first";
+  EXPECT_FALSE(ep.isShown()) << "and only then is quitting asked about";
+  backKey();
   EXPECT_TRUE(ep.isShown());
-  EXPECT_TRUE(g.shownPanels().empty()) << "every panel closes first";
   EXPECT_EQ(ep.ExitText[0]->text, g.text(228));
   EXPECT_EQ(ep.ExitText[1]->text, g.text(229));
   EXPECT_EQ(ep.ExitText[2]->text, g.text(230));

@@ -187,16 +187,14 @@ TEST(Wiring, DeveloperKeysFillTheGaugesAFewTapsShortAndSpaceTapsWhileHeld) {
   EXPECT_FALSE(g.gold().isGoldMode) << "gold mode waits for its button";
   }
 
-  // Without the test marker the same keys do nothing.
+  // Without the test marker the developer keys do nothing (Space is the
+  // player's keyboard tap there, see keyboard_test.cpp).
   Gym plain(false);
   ASSERT_FALSE(GameManager::instance->isTest);
   const float fever = plain.d().feverCount, goldCount = plain.d().goldModeCount;
   plain.key("f");
   plain.key("g");
-  plain.game().input().queueKey({true, "space"});
   plain.frames(60);
-  plain.game().input().queueKey({false, "space"});
-  plain.app.stepFrame();
   EXPECT_EQ(plain.d().feverCount, fever);
   EXPECT_EQ(plain.d().goldModeCount, goldCount);
 }

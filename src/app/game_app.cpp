@@ -1,9 +1,11 @@
 #include "app/game_app.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 #include "app/asset_paths.h"
+#include "app/save_file_io.h"
 #include "app/save_transfer.h"
 #include "platform/ad_service.h"
 #include "platform/device.h"
@@ -179,6 +181,26 @@ std::string GameApp::importSave(const std::string& exportedText) {
   return {};
 }
 
+core::AppServices::SaveExport GameApp::exportSave() {
+  core::AppServices::SaveExport out;
+  out.text = exportSaveText(*store_);
+  if (!sqlite_) return out;  // nothing on the disk to put it next to
+  const std::string path = (std::filesystem::path(savePath_).parent_path() / kExportFileName).string();
+  if (std::string why = writeWholeFile(path, out.text); !why.empty()) out.error = why;
+  else out.path = path;
+  return out;
+}
+
+void GameApp::dropSaveFile(const std::string& path) {
+  core::AppServices::DroppedSave dropped;
+  dropped.pending = true;
+  if (std::string why = readSmallFile(path, kMaxSaveTextBytes, dropped.text); !why.empty()) {
+    dropped.text.clear();
+    dropped.error = why;
+  }
+  core::appServices().droppedSave = std::move(dropped);
+}
+
 void GameApp::stopWriting() {
   stopped_ = true;
   if (store_) store_->stopWriting();
@@ -218,6 +240,12 @@ void GameApp::connectServices() {
   services.keepAwake = [device](bool on) { device->setKeepAwake(on); };
   services.openUrl = [device](const std::string& url) { device->openUrl(url); };
   services.quit = [this] { requestQuit(); };
+  services.exportSave = [this] { return exportSave(); };
+  services.importSave = [this](const std::string& text) { return importSave(text); };
+  services.checkSave = [](const std::string& text) {
+    SaveImage image;
+    return checkSaveText(text, image);
+  };
 }
 
 void GameApp::pollServices(double realSeconds) {

@@ -8,6 +8,7 @@
 
 #include "app/backup_job.h"
 #include "app/options.h"
+#include "core/app_services.h"
 #include "engine/game.h"
 
 namespace platform {
@@ -56,6 +57,12 @@ class GameApp {
   // backs up the current one, replaces it and starts again at the title.
   // Empty when done, else the reason (for text 303); nothing changes then.
   std::string importSave(const std::string& exportedText);
+  // The "Export save" button: the save as export text, also written whole to
+  // kExportFileName next to the save file (not with an in-memory store).
+  core::AppServices::SaveExport exportSave();
+  // A file dropped on the window: read (a save export's size at most) and
+  // handed to the game, which asks before it imports it.
+  void dropSaveFile(const std::string& path);
 
   engine::Game& game() { return game_; }
   platform::SettingsStore& store() { return *store_; }
@@ -116,6 +123,8 @@ class GameApp {
   bool quit_ = false;
 };
 
+// The export the "Export save" button writes next to the save file.
+inline constexpr const char* kExportFileName = "ironarm-save-export.txt";
 // Maximum logic frames one advance() runs (a stall never runs away).
 inline constexpr int kMaxFramesPerAdvance = 5;
 // Real seconds between two tries at opening a blocked save.

@@ -6,6 +6,7 @@
 #include "challenges/challenge_manager.h"
 #include "challenges/challenge_steps.h"
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "core/player_manager.h"
 #include "dumbbells/dumbbell_manager.h"
 #include "localization/language_manager.h"
@@ -137,6 +138,7 @@ void ChallengeManager::DumbbellChallengeResultCheck() {
   stopMusic();
   playMessage(&AudioManager::ChallengeSuccess);
   isDumbbellWin = true;
+  stats::count(&DataCtrl::statDumbbellWins);
   if (pc && pc->PlayerAnim) pc->PlayerAnim->setTrigger("IsDumbbellWin");
   invoke("WinBtnSetActive", 1.5f, [this] { WinBtnSetActive(); });
 }

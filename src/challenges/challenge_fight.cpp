@@ -8,6 +8,7 @@
 #include "challenges/challenge_steps.h"
 #include "challenges/opponent_data.h"
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "core/player_manager.h"
 #include "engine/random.h"
 #include "localization/language_manager.h"
@@ -187,6 +188,7 @@ void ChallengeManager::fightResult_(int titleText) {
 }
 
 void ChallengeManager::matchWon_() {
+  stats::count(&DataCtrl::statFightsWon);
   setText(ChallengeResultText, text(251));
   UpdateRewardText();
   stopMusic();
@@ -196,6 +198,7 @@ void ChallengeManager::matchWon_() {
 }
 
 void ChallengeManager::matchLost_() {
+  stats::count(&DataCtrl::statFightsLost);  // a give-up too
   setText(ChallengeRewradInfoText, text(157));
   stopMusic();
   playMessage(&AudioManager::ChallengeFail);

@@ -4,6 +4,7 @@
 #include "challenges/challenge_steps.h"
 #include "challenges/opponent_data.h"
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "core/player_manager.h"
 #include "localization/language_manager.h"
 #include "localization/phrases.h"
@@ -149,7 +150,11 @@ void ChallengeManager::UpdateChallengePanel() {
 
 void ChallengeManager::payGoldExp_(double gold, double exp) {
   DataCtrl::dataCtrl->gold += gold;
-  if (PlayerManager::instance) PlayerManager::instance->ExpGrant(exp);
+  stats::earn(&DataCtrl::statGoldEarned, gold);
+  if (PlayerManager::instance) {
+    PlayerManager::instance->ExpGrant(exp);
+    stats::earn(&DataCtrl::statExpEarned, exp);
+  }
   if (audio()) audio()->PlayRewardEfx(audio()->PurchaseGold);
   if (UIManager* ui = UIManager::instance) {
     if (ui->GoldAddAmountText) ui->GoldAddAmountText->text = "+" + amountText(gold);

@@ -63,6 +63,8 @@ void GameManager::backKey_() {
     if (core::appServices().quit) core::appServices().quit();
     return;
   }
+  // Only with nothing open does the back key ask to quit.
+  if (closeOpenPanel && closeOpenPanel()) return;
   if (openExitPanel) openExitPanel();
   exitAsked_ = true;
 }

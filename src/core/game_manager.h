@@ -25,6 +25,9 @@ class GameManager : public engine::Behaviour, public engine::SingleInstance<Game
   // the first back press only counts as shown, and the second quits.
   std::function<void()> openExitPanel;
   std::function<bool()> exitPanelShowing;
+  // The keyboard's first answer to the back key: closes whatever card, page
+  // or panel is open (true) before the exit question is asked.
+  std::function<bool()> closeOpenPanel;
 
   void start() override;
   void update() override;

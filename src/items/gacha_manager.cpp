@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "core/game_manager.h"
 #include "core/player_manager.h"
 #include "engine/game_object.h"
@@ -174,6 +175,7 @@ void GachaManager::GachaFun(int gachaNum) {
     isParticle = false;
     luckyKind = std::clamp(level + gradeOffset(random().range(1, 1001)), 0, im->itemNum - 1);
     im->sumKey(gachaKind, luckyKind) += 1;  // drawn items are never equipped
+    stats::count(&DataCtrl::statDraws);
     if (equipped < luckyKind) isParticle = true;
     if (!panel || i >= static_cast<int>(panel->ResultImage.size())) continue;
     panel->BgImage[i]->color = im->gradeColor[luckyKind];
@@ -206,6 +208,7 @@ void GachaManager::GachaRelicFun(int gachaNum) {
     isParticle = false;
     luckyKind = random().range(0, relicGachaLimit);
     im->relicSum[luckyKind] += 1;
+    stats::count(&DataCtrl::statDraws);
     if (im->relicLv[luckyKind] == 0) im->relicLv[luckyKind] = 1;  // the first copy brings it to level 1
     if (!panel || i >= static_cast<int>(panel->ResultImage.size())) continue;
     panel->BgImage[i]->color = engine::Color::white();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "core/player_manager.h"
 #include "core/save_keys.h"
 #include "engine/components.h"
@@ -252,6 +253,7 @@ void ItemManager::CombineAllBtn() {
       while (relicLv[i] < playerLv && relicSum[i] > 1) {
         refineRoll_(i);
         DataCtrl::dataCtrl->refineSum += 1;
+        stats::count(&DataCtrl::statRefines);
         message(10);
       }
     }
@@ -296,6 +298,7 @@ void ItemManager::RefineRelicBtn(int num) {
     message(26);
   }
   DataCtrl::dataCtrl->refineSum += 1;
+  stats::count(&DataCtrl::statRefines);
 }
 
 void ItemManager::ItemCallIconCheck() {

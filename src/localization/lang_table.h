@@ -47,7 +47,7 @@ namespace localization {
 // Columns a complete sheet has: one per language index.
 inline constexpr std::size_t kLanguageCount = 10;
 // Value rows the game reads: the highest text number in use is 308.
-inline constexpr std::size_t kTextCount = 309;
+inline constexpr std::size_t kTextCount = 338;
 
 // One column of the sheet.
 struct Lang {

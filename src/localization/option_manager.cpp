@@ -7,6 +7,7 @@
 #include "challenges/opponent_data.h"
 #include "core/app_services.h"
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "engine/game_object.h"
 #include "localization/coupon_sheet.h"
 #include "localization/language_manager.h"
@@ -203,6 +204,7 @@ void OptionManager::CuponApplyBtn() {
     return;
   }
   d.coupon = savedCoupon;
+  stats::count(&DataCtrl::statCoupons);
   d.gem = static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(d.gem) + couponReward));
   message(21);
 }

@@ -3,6 +3,7 @@
 #include "engine/game.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "presentation/calm_motion.h"
 
 void CameraShake::start() {
   shakeAmount = 0.03f;
@@ -12,7 +13,9 @@ void CameraShake::start() {
 
 void CameraShake::update() {
   if (!isShaking) return;
+  // The draw is made on calmer screens too, so that every later roll stays the same.
   const engine::Vec2 r = random().insideUnitCircle();
+  if (presentation::reduceMotion()) return;
   gameObject().localPosition = {OriginalPos.x + r.x * shakeAmount, OriginalPos.y + r.y * shakeAmount};
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/data_ctrl.h"
+
 namespace presentation {
 
 namespace {
@@ -315,12 +317,46 @@ const UnitList& unitListFor(int language) {
   return kLetterUnits;
 }
 
+Notation currentNotation() {
+  const DataCtrl* d = DataCtrl::dataCtrl;
+  if (!d) return Notation::Units;
+  const int n = d->notation;
+  return n == 1 ? Notation::Scientific : n == 2 ? Notation::Engineering : Notation::Units;
+}
+
+namespace {
+
+// Three significant digits and a power of ten: d.dd e k (scientific) or, with
+// k a multiple of three, d.dd / dd.d / ddd (engineering). Digits below the
+// third are cut off.
+void writeExponent(std::string_view digits, bool sign, Notation notation, std::string& out) {
+  const int exponent = static_cast<int>(digits.size()) - 1;
+  const int lead = notation == Notation::Engineering ? exponent % 3 + 1 : 1;  // digits before the point
+  const int power = exponent - (lead - 1);
+  char buf[32];
+  char* p = buf;
+  if (sign) *p++ = '-';
+  for (int i = 0; i < 3; ++i) {
+    if (i == lead) *p++ = '.';
+    *p++ = digits[static_cast<std::size_t>(i)];
+  }
+  *p++ = 'e';
+  p = std::to_chars(p, buf + sizeof buf, power).ptr;
+  out.assign(buf, static_cast<std::size_t>(p - buf));
+}
+
+}  // namespace
+
 void ChangeNumber(std::string_view numberToChange, int language, std::string& out) {
+  ChangeNumber(numberToChange, language, currentNotation(), out);
+}
+
+void ChangeNumber(std::string_view numberToChange, int language, Notation notation, std::string& out) {
   const char* base = out.data();
   if (numberToChange.data() >= base && numberToChange.data() <= base + out.size()) {
     // Shortening a label's own text in place: read from a copy.
     const std::string copy(numberToChange);
-    ChangeNumber(copy, language, out);
+    ChangeNumber(copy, language, notation, out);
     return;
   }
   WholeText whole;
@@ -332,6 +368,7 @@ void ChangeNumber(std::string_view numberToChange, int language, std::string& ou
   const std::size_t length = digits.size();
   const bool sign = whole.negative && length > 0;
 
+  if (length > 4 && notation != Notation::Units) return writeExponent(digits, sign, notation, out);
   if (length <= 4) {
     // "{0:#,###0}": "0", "7", "9,999".
     const std::size_t total = (sign ? 1 : 0) + (length == 0 ? 1 : groupedLength(length));

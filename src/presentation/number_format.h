@@ -24,6 +24,25 @@ using UnitList = std::array<std::string_view, kUnitCount>;
 // every other index (1 and 4 to 9, and anything unknown) letters.
 const UnitList& unitListFor(int language);
 
+// How large amounts are written, chosen on the options panel's second page
+// (stored as "notation"): the game's own unit words, scientific ("1.23e45")
+// or engineering ("12.3e42", the exponent a multiple of three).
+enum class Notation { Units = 0, Scientific = 1, Engineering = 2 };
+
+// The stored choice; the game's units without a save or for a value no
+// choice has. Read at every call, like the language.
+Notation currentNotation();
+
+// The short form of `numberToChange` in `notation`. Whatever the notation,
+// whole numbers below 10,000 are written as the units form writes them
+// ("0", "7", "9,999"), so small counts read the same. From 10,000 on,
+// scientific and engineering show three significant digits, the lower ones
+// cut off (never rounded, like the groups the units form drops):
+// "12345" -> "1.23e4" / "12.3e3", 1.5e40 -> "1.50e40" / "15.0e39". They need
+// no largest unit: 1.8e308 is "1.79e308". Text that is not a whole number is
+// handled as the units form handles it.
+void ChangeNumber(std::string_view numberToChange, int language, Notation notation, std::string& out);
+
 // The short form of `numberToChange`, the decimal text of a whole number as
 // the "#0" pattern writes it: at most the two highest groups of four digits,
 // the lower groups cut off (never rounded). "12345" -> "1A 2,345",
@@ -40,6 +59,7 @@ const UnitList& unitListFor(int language);
 //    for the largest double);
 //  - anything else (empty text, a lone sign, letters, "NaN", "Infinity",
 //    exponent notation) is returned as it stands.
+// (In the stored notation; the units form is described here.)
 std::string ChangeNumber(std::string_view numberToChange, int language);
 
 // The same, written into `out` (its capacity is reused, so a label that is

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 
+#include "presentation/calm_motion.h"
+
 void ParticleBurst::update() {
+  // Calmer screens: the sparks were made (and drawn for) all the same; most stay
+  // hidden and the rest fade in half the time.
+  const bool calm = presentation::reduceMotion();
   age_ += deltaTime();
-  const float t = std::min(1.0f, age_ / life);
+  const float t = std::min(1.0f, age_ / (calm ? life * presentation::kCalmLifeShare : life));
+  int index = 0;
   // Fast out, easing off, fading and shrinking as it goes.
   const float ease = 1 - (1 - t) * (1 - t);
   for (Spark& s : sparks) {
     if (!s.obj) continue;
+    if (calm && index++ % presentation::kCalmSparkEvery != 0) {
+      if (s.obj->activeSelf()) s.obj->setActive(false);
+      continue;
+    }
     s.obj->localPosition = s.origin + s.velocity * (life * ease);
     if (s.obj->image) {
       s.obj->image->color.a = 1 - t;

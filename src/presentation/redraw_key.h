@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+#include "presentation/number_format.h"
+
 namespace presentation {
 
 template <std::size_t N>
@@ -12,9 +14,12 @@ class RedrawKey {
  public:
   // Whether `now` differs from what was drawn last (always true the first
   // time); remembers it.
+  // A change of notation redraws too: every amount is written anew.
   bool changed(const std::array<double, N>& now) {
-    if (drawn_ && now == last_) return false;
+    const Notation notation = currentNotation();
+    if (drawn_ && now == last_ && notation == notation_) return false;
     last_ = now;
+    notation_ = notation;
     drawn_ = true;
     return true;
   }
@@ -23,6 +28,7 @@ class RedrawKey {
  private:
   std::array<double, N> last_{};
   bool drawn_ = false;
+  Notation notation_ = Notation::Units;
 };
 
 }  // namespace presentation

@@ -1,5 +1,7 @@
 #include "presentation/ui_manager.h"
 
+#include "presentation/calm_motion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -177,11 +179,11 @@ engine::Routine UIManager::FeverMode() {
                                                        : audio->MainBGM);
       }
     }
-    // The gauge and the HP bar blink every step.
+    // The gauge and the HP bar blink every step; on calmer screens they hold the fever colour.
     const auto sprite = [this](size_t i) {
       if (FeverImage && i < FeverEffectSprite.size()) FeverImage->sprite = FeverEffectSprite[i];
     };
-    if (FeverSliderFill && !(FeverSliderFill->color == feverColor)) {
+    if (presentation::reduceMotion() || (FeverSliderFill && !(FeverSliderFill->color == feverColor))) {
       FeverSliderFill->color = feverColor;
       if (HpSliderFillColor) HpSliderFillColor->color = HpSliderOriginalColor;
       sprite(0);

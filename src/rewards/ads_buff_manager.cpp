@@ -4,6 +4,7 @@
 
 #include "challenges/challenge_manager.h"
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "core/game_manager.h"
 #include "core/player_manager.h"
 #include "dumbbells/dumbbell_panel.h"
@@ -155,6 +156,7 @@ void AdsBuffManager::AdsResult() {
   if (kind >= kRandomGem && kind <= kRandomReward) {
     grant_(kind);
     DataCtrl::dataCtrl->adsSum += 1;
+    stats::count(&DataCtrl::statVideos);
     static constexpr int kMessage[] = {0, 4, 5, 6, 7, 0, 0, 0, 0, 0, 0, 33, 0};
     if (kMessage[kind]) message(kMessage[kind]);
   }

@@ -1,5 +1,7 @@
 #include "training/click_screen.h"
 
+#include "core/stat_count.h"
+
 #include <algorithm>
 
 #include "core/data_ctrl.h"
@@ -38,6 +40,7 @@ void ClickScreen::ScreenClick() {
   if (training && pc->currentTrainingGage < pc->trainingDestiGage) return;
   if (pc->isTrainingReset) return;
 
+  stats::count(&DataCtrl::statTaps);
   if (UIManager::instance) UIManager::instance->AddFeverCount();
   if (GoldModeManager::instance) GoldModeManager::instance->AddGoldModeCount();
 

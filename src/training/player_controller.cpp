@@ -1,5 +1,7 @@
 #include "training/player_controller.h"
 
+#include "core/stat_count.h"
+
 #include <algorithm>
 
 #include "core/app_services.h"
@@ -163,6 +165,7 @@ void PlayerController::UpdateTraingArmPos() {
   }
 
   if (maxTrainingGage > 0 && currentTrainingGage >= maxTrainingGage) {
+    stats::count(&DataCtrl::statLifts);
     if (GoldModeManager::instance && GoldModeManager::instance->isGoldMode) {
       for (int i = 0; i < 10; ++i) GoldRewardSpawn();
     } else if (!ChallengeManager::instance->isDumbbellChallenge) {

@@ -1,10 +1,12 @@
 #include "training/reward_spawn_move.h"
 
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "core/game_manager.h"
 #include "core/player_manager.h"
 #include "engine/game.h"
 #include "presentation/audio_manager.h"
+#include "presentation/calm_motion.h"
 #include "presentation/number_format.h"
 #include "presentation/ui_manager.h"
 #include "training/player_controller.h"
@@ -38,7 +40,10 @@ void RewardSpawnMove::start() {
   xPos = random().range(-3.0f, 3.0f);
   yPos = random().range(-3.0f, 3.0f);
   rb = gameObject().rigidBody.get();
-  if (rb) rb->addImpulse({-xPos, yPos});
+  // Calmer screens: no burst out of the hand, and a pull that grows faster
+  // (the impulse is still drawn, so every later roll stays the same).
+  calm_ = presentation::reduceMotion();
+  if (rb && !calm_) rb->addImpulse({-xPos, yPos});
   if (PlayerController* pc = PlayerController::instance)
     if (kind >= 0 && kind < static_cast<int>(pc->DestiPos.size())) DestiPos = pc->DestiPos[kind];
 }
@@ -48,7 +53,7 @@ void RewardSpawnMove::update() {
     lastGoldReward_ = PlayerManager::instance->goldRewardSum;
     seenStats_ = true;
   }
-  speed += kSpeedStepPerFrame;
+  speed += calm_ ? kSpeedStepPerFrame * kCalmPullFactor : kSpeedStepPerFrame;
   if (!DestiPos) return;
   engine::GameObject& self = gameObject();
   const engine::Vec2 target = DestiPos->worldPosition();
@@ -77,6 +82,7 @@ void RewardSpawnMove::payOut_() {
       // The reward current as it lands; after the stats have gone with the scene, the last one seen.
       const double reward = pm ? pm->goldRewardSum : (seenStats_ ? lastGoldReward_ : 0.0);
       d.gold += reward;
+      stats::earn(&DataCtrl::statGoldEarned, reward);
       if (ui) {
         showAddAmount(ui->GoldAddAmountText, ui->GoldAddAmountTextTransform, reward);
         ui->GoldUIOff();
@@ -89,6 +95,7 @@ void RewardSpawnMove::payOut_() {
       // Experience waiting in the target is not stored, so without the player stats there is nothing to add to.
       if (!pm) break;
       pm->ExpGrant(pm->expRewardSum);
+      stats::earn(&DataCtrl::statExpEarned, pm->expRewardSum);
       if (ui) {
         showAddAmount(ui->ExpAddAmountText, ui->ExpAddAmountTextTransfom, pm->expRewardSum);
         ui->ExpUIOff();

@@ -19,6 +19,8 @@ class RewardSpawnMove : public engine::Behaviour {
   // Homing speed added every frame, and how long a landed pickup stays.
   static constexpr float kSpeedStepPerFrame = 0.3f;
   static constexpr float kRemoveDelaySeconds = 0.05f;
+  // On calmer screens the pull grows this much faster: a short, straight flight.
+  static constexpr float kCalmPullFactor = 4.0f;
 
   explicit RewardSpawnMove(int k = kExp) : kind(k) {}
 
@@ -32,6 +34,7 @@ class RewardSpawnMove : public engine::Behaviour {
   void payOut_();
   bool arrived_ = false;
   bool paid_ = false;
+  bool calm_ = false;
   // The stats as last seen, for a pickup removed after the player stats have gone.
   double lastGoldReward_ = 0;
   bool seenStats_ = false;
