@@ -20,6 +20,9 @@ void intRange(const std::string& key, long long& lo, long long& hi) {
   else if (key == "currentDumbbell") { lo = 0; hi = 59; }
   else if (key == "currentHair" || key == "currentCostume" || key == "currentShose") { lo = 0; hi = 27; }
   else if (key == "Language") { lo = -1; hi = 9; }
+  else if (key == "notation") { lo = 0; hi = 2; }
+  else if (key == "reduceMotion" || key == "frameCap") { lo = 0; hi = 1; }
+  else if (key.starts_with("stat")) lo = 0;
   else if (key.ends_with("Probability")) { lo = 0; hi = 1000; }  // per mille
   else if (key == "gem" || key == "playTime" || contains(key, "Lv") || contains(key, "Sum") ||
            key == "achievePlayTime")
@@ -29,7 +32,7 @@ void intRange(const std::string& key, long long& lo, long long& hi) {
 // Amounts the game never lets fall below zero.
 bool neverNegative(const std::string& key) {
   return key == "gold" || key == "currentExp" || key == "playerPower" || key == "playerMaxHp" ||
-         key == "playerRestoreHp" || contains(key, "Cost");
+         key == "playerRestoreHp" || contains(key, "Cost") || key.starts_with("stat");
 }
 
 }  // namespace

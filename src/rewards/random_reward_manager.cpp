@@ -1,6 +1,7 @@
 #include "rewards/random_reward_manager.h"
 
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "engine/game.h"
 #include "engine/random.h"
 #include "localization/language_manager.h"
@@ -111,6 +112,7 @@ void RandomRewardManager::Result(int pow) {
   if (!shown(RandomRewardPanel)) return;
   DataCtrl& d = *DataCtrl::dataCtrl;
   d.gold += randomGoldReward * pow;
+  stats::earn(&DataCtrl::statGoldEarned, randomGoldReward * pow);
   d.gem += pow * randomGemReward;
   UIManager* ui = UIManager::instance;
   if (randomGoldReward > 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data_ctrl.h"
+#include "core/stat_count.h"
 #include "core/player_manager.h"
 #include "dumbbells/dumbbell_manager.h"
 #include "localization/phrases.h"
@@ -43,9 +44,12 @@ void ShopManager::UpdateShopPanelText() {
   purchasedGold1000 = B * purchaseGold1000Pow;
 
   const int language = d.Language;
+  const presentation::Notation notation = presentation::currentNotation();
+  const bool renote = notation != shownNotation_;
+  shownNotation_ = notation;
   const double gold[kOfferCount] = {purchasedGold100, purchasedGold500, purchasedGold1000};
   for (int i = 0; i < kOfferCount; ++i) {
-    if (gold[i] == shownGold_[i] && language == shownLanguage_) continue;
+    if (gold[i] == shownGold_[i] && language == shownLanguage_ && !renote) continue;
     shownGold_[i] = gold[i];
     if (engine::Text* t = ItemInfoText[kFirstEntry + i])
       t->text = phrases::goldAmountLabel(presentation::amountText(gold[i], language));
@@ -83,6 +87,7 @@ void ShopManager::PurchaseGold(int kind) {
   if (gemCost > 0 && d.gem >= gemCost) {
     d.gem -= gemCost;
     d.gold += purchasedGold;
+    stats::earn(&DataCtrl::statGoldEarned, purchasedGold);
     if (MessageManager::instance) MessageManager::instance->MessageOn(13);
   } else if (MessageManager::instance) {
     MessageManager::instance->MessageOn(2);

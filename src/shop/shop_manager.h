@@ -10,6 +10,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
+#include "presentation/number_format.h"
 
 class ShopManager : public engine::Behaviour, public engine::SingleInstance<ShopManager> {
  public:
@@ -38,4 +39,5 @@ class ShopManager : public engine::Behaviour, public engine::SingleInstance<Shop
   // What the amount labels show now: reformatted only when the amount or the language changes.
   std::array<double, kOfferCount> shownGold_{-1, -1, -1};
   int shownLanguage_ = -1;
+  presentation::Notation shownNotation_ = presentation::Notation::Units;
 };
