@@ -205,25 +205,47 @@ SpriteCache::Entry& SpriteCache::load(const std::string& name) {
   return e;
 }
 
-void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
+void SpriteCache::rasterSize(const Entry& e, float& ppu, int& w, int& h) {
   const float side = std::max(e.sprite.width, e.sprite.height);
   ppu = std::min(ppu, kMaxTextureSide / side);
-  const int w = std::max(1, static_cast<int>(std::ceil(e.sprite.width * ppu - 0.01f)));
-  const int h = std::max(1, static_cast<int>(std::ceil(e.sprite.height * ppu - 0.01f)));
-  SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!s) {
+  w = std::max(1, static_cast<int>(std::ceil(e.sprite.width * ppu - 0.01f)));
+  h = std::max(1, static_cast<int>(std::ceil(e.sprite.height * ppu - 0.01f)));
+}
+
+void SpriteCache::prepare(const std::string& name, float ppu) {
+  Entry& e = load(name);
+  ppu = std::max(ppu, 1.0f / 64);
+  if (e.sprite.missing || e.sprite.texture) return;
+  int w = 0, h = 0;
+  rasterSize(e, ppu, w, h);
+  if (!preparer_) preparer_ = std::make_unique<ArtPreparer>();
+  preparer_->add(name, e.svg, w, h);
+}
+
+void SpriteCache::prepareForSize(const std::string& name, float w, float h) {
+  Entry& e = load(name);
+  if (!e.sprite.missing && e.sprite.width > 0 && e.sprite.height > 0)
+    prepare(name, std::max(w / e.sprite.width, h / e.sprite.height));
+}
+
+void SpriteCache::finishPreparing() {
+  if (preparer_) preparer_->finish();
+}
+
+void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
+  int w = 0, h = 0;
+  rasterSize(e, ppu, w, h);
+  RasterisedSvg art;
+  if (!(preparer_ && preparer_->take(name, w, h, art))) art = rasteriseSvg(e.svg, w, h);
+  if (!art.pixels) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" could not be drawn: " << IMG_GetError() << "\n";
     if (!e.sprite.texture) e.sprite.missing = true;
     e.frozen = true;  // a failed grow keeps the smaller texture and is not retried
     return;
   }
-  // In the screen's own layout (ARGB), so a copy is a plain copy with no swizzle.
-  SurfacePtr pixels(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-  TiledTexture made = makeTiledTexture(renderer_, pixels ? pixels.get() : s);
-  const int tw = s->w, th = s->h;
-  SDL_FreeSurface(s);
+  SurfacePtr pixels = std::move(art.pixels);
+  TiledTexture made = makeTiledTexture(renderer_, pixels.get(), std::move(art.tiles));
+  const int tw = pixels->w, th = pixels->h;
   SDL_Texture* t = made.texture.get();
   if (!t) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" has no texture: " << SDL_GetError() << "\n";

@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 
 #include "frontend/alpha_tiles.h"
+#include "frontend/art_preparer.h"
 #include "frontend/sdl_handles.h"
 
 namespace frontend {
@@ -52,6 +54,13 @@ class SpriteCache {
   const SpriteTexture& get(const std::string& name, float pixelsPerUnit);
   // The sprite sharp at w x h output pixels when stretched to that box.
   const SpriteTexture& getForSize(const std::string& name, float w, float h);
+  // Has the sprite rasterised at `pixelsPerUnit` on a worker thread, ready for
+  // its first get at that scale; nothing when it is missing or already there.
+  void prepare(const std::string& name, float pixelsPerUnit);
+  // The same for the size it is shown at.
+  void prepareForSize(const std::string& name, float w, float h);
+  // Waits for everything asked to be prepared (tests and benchmarks).
+  void finishPreparing();
   // The sprite as last rasterised, or null when it never was.
   const SpriteTexture* peek(const std::string& name) const;
   // The SVG's own size and insets without rasterising it; false for a missing sprite.
@@ -75,6 +84,8 @@ class SpriteCache {
   Entry& load(const std::string& name);
   SliceInsets sliceOf(const std::string& name);
   void rasterise(Entry& e, const std::string& name, float pixelsPerUnit);
+  // The texture size rasterising at that scale gives.
+  static void rasterSize(const Entry& e, float& pixelsPerUnit, int& w, int& h);
   const SpriteTexture& placeholder(const std::string& name);
 
   SDL_Renderer* renderer_;
@@ -87,6 +98,7 @@ class SpriteCache {
   TexturePtr placeholderTex_;
   SpriteTexture placeholder_;
   int rasterisations_ = 0;
+  std::unique_ptr<ArtPreparer> preparer_;  // started on the first prepare
 };
 
 // The width and height an SVG declares (its width/height attributes, else its

@@ -2,16 +2,26 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "frontend/hash_mix.h"
 
 namespace frontend {
 
 namespace {
-// A text not drawn for this many frames (a few seconds) is let go; counters
-// that change every frame would otherwise fill memory.
-constexpr uint64_t kKeepFrames = 240;
+// A text drawn on fewer frames than this is a passing value (a counter, a
+// number flying off a tap)...
+constexpr uint32_t kSettledFrames = 20;
+// ...and goes once it has not been drawn for this many frames.
+constexpr uint64_t kPassingGraceFrames = 4;
+// A settled text (a panel's captions) stays this long after it was last
+// drawn, so a panel opened again finds its texts...
+constexpr uint64_t kKeepFrames = 60 * 60;
+// ...while all the texts kept stay within this many pixels (16 MB); the
+// least recently drawn go first.
+constexpr size_t kPixelBudget = 4u << 20;
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const TextKey& k) const {
@@ -29,6 +39,7 @@ const TextTexture* TextCache::get(const TextKey& key) {
   if (key.text.empty() || key.pixelSize <= 0) return nullptr;
   auto [it, fresh] = entries_.try_emplace(key);
   Entry& e = it->second;
+  if (fresh || e.lastUsed != frame_) e.framesDrawn += e.framesDrawn < kSettledFrames;
   e.lastUsed = frame_;
   if (!fresh) return e.failed ? nullptr : &e.tex;
   e.failed = true;
@@ -54,14 +65,42 @@ const TextTexture* TextCache::get(const TextKey& key) {
   e.tex.texture = made.texture.get();
   e.owned = std::move(made.texture);
   e.failed = false;
+  e.pixels = static_cast<size_t>(made.width) * made.height;
+  pixels_ += e.pixels;
   ++renders_;
   return &e.tex;
 }
 
 void TextCache::endFrame() {
   ++frame_;
-  if (frame_ % 60 != 0) return;
-  std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+  auto drop = [&](const Entry& e) {
+    pixels_ -= e.pixels;
+    return true;
+  };
+  std::erase_if(entries_, [&](const auto& kv) {
+    const Entry& e = kv.second;
+    const uint64_t idle = frame_ - e.lastUsed;
+    if (idle > kKeepFrames || (e.framesDrawn < kSettledFrames && idle > kPassingGraceFrames)) return drop(e);
+    return false;
+  });
+  if (pixels_ <= kPixelBudget) return;
+  // Over the budget: the least recently drawn go, never what this frame drew.
+  std::vector<std::pair<uint64_t, const TextKey*>> order;
+  for (const auto& [k, e] : entries_)
+    if (e.lastUsed + 1 < frame_) order.push_back({e.lastUsed, &k});
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TextKey> gone;
+  size_t left = pixels_;
+  for (const auto& [used, k] : order) {
+    if (left <= kPixelBudget * 3 / 4) break;
+    left -= entries_.find(*k)->second.pixels;
+    gone.push_back(*k);
+  }
+  for (const TextKey& k : gone) {
+    auto it = entries_.find(k);
+    pixels_ -= it->second.pixels;
+    entries_.erase(it);
+  }
 }
 
 }  // namespace frontend

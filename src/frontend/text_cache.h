@@ -43,11 +43,14 @@ class TextCache {
 
   // Null for an empty text or one the font cannot render.
   const TextTexture* get(const TextKey& key);
-  // Called once per drawn frame: drops texts not drawn for a while.
+  // Called once per drawn frame. A text drawn on only a few frames (a counter
+  // that changes every frame) goes a few frames after it was last drawn; one
+  // that stayed on screen is kept for a while after it goes, within a budget.
   void endFrame();
 
   int renders() const { return renders_; }
   size_t size() const { return entries_.size(); }
+  size_t pixels() const { return pixels_; }
   FontSet& fonts() { return fonts_; }
 
  private:
@@ -58,6 +61,8 @@ class TextCache {
     TextTexture tex;
     TexturePtr owned;
     uint64_t lastUsed = 0;
+    uint32_t framesDrawn = 0;  // frames it was drawn on, up to a point
+    size_t pixels = 0;
     bool failed = false;
   };
 
@@ -65,6 +70,7 @@ class TextCache {
   FontSet& fonts_;
   std::unordered_map<TextKey, Entry, KeyHash> entries_;
   uint64_t frame_ = 0;
+  size_t pixels_ = 0;
   int renders_ = 0;
 };
 

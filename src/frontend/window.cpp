@@ -7,6 +7,7 @@
 #include <future>
 #include <ostream>
 
+#include "frontend/scene_art.h"
 #include "frontend/scene_signature.h"
 
 namespace frontend {
@@ -113,6 +114,11 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_StopTextInput();  // desktops start with text input on; only a focused field wants it
 
+  // The gym's art is listed before the game runs (its managers are one of a
+  // kind) and rasterised in the background while the title shows.
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+  const std::vector<ArtUse> gym = gymArt(View::fit(pw, ph));
   app_ = std::make_unique<app::GameApp>(options);
   try {
     app_->start();
@@ -129,6 +135,7 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   setup.fontPath = options.fontPath;
   setup.log = &err_;
   drawing_ = std::make_unique<Drawing>(renderer_.get(), setup, std::move(found.files));
+  drawing_->scene().prepareArt(gym);
   updateView();
   lastAdvance_ = nextTick_ = now();
   ok_ = true;
