@@ -275,6 +275,48 @@ TEST_F(RenderFixture, WrappedTextStaysInsideItsWidthAndOutlinesSurroundIt) {
   EXPECT_GT(outlinePixels, 500);
 }
 
+// A label that must stay in its box is drawn at the size the fit step chose,
+// and what still overflows at that size is cut at the box's edges; an outline
+// too. Without fitToBox the same text runs out of its box.
+TEST_F(RenderFixture, AFitToBoxLabelDrawsNothingOutsideItsBox) {
+  GameObject& box = canvas->createChild("Price");
+  box.localPosition = {300, 700};
+  box.size = {400, 90};
+  Text& t = box.addText();
+  t.text = "7,538,461,685,180,660,000,000,000,000,000,000,000,000,000,000,000,000";
+  t.fontSize = 80;
+  t.minFontSize = 30;
+  t.outline = 4;
+  t.outlineColor = Color::hex(0xFF0000);
+  auto inkOutside = [&] {
+    int n = 0;
+    for (int y = 600; y < 900; ++y)
+      for (int x = 0; x < 1080; ++x)
+        if (!isBg(out->pixel(x, y)) && !(x >= 300 && x < 700 && y >= 700 && y < 790)) ++n;
+    return n;
+  };
+  auto inkRows = [&] {
+    int first = 1920, last = -1;
+    for (int y = 600; y < 900; ++y)
+      for (int x = 300; x < 700; ++x)
+        if (!isBg(out->pixel(x, y))) first = std::min(first, y), last = std::max(last, y);
+    return last - first + 1;
+  };
+  draw();
+  EXPECT_GT(inkOutside(), 1000) << "unfitted, the text runs out of its box";
+  EXPECT_GT(inkRows(), 55) << "at fontSize";
+  t.fitToBox = true;
+  t.shownFontSize = 30;  // the smallest: the text still overflows
+  draw();
+  EXPECT_EQ(inkOutside(), 0);
+  EXPECT_GT(covered({300, 700, 400, 90}), 0.1) << "the part inside is drawn";
+  EXPECT_LT(inkRows(), 50) << "at shownFontSize";
+  // The edges cut the glyphs: ink reaches both sides of the box.
+  int left = 0, right = 0;
+  for (int y = 700; y < 790; ++y) left += !isBg(out->pixel(300, y)), right += !isBg(out->pixel(699, y));
+  EXPECT_GT(left + right, 0);
+}
+
 TEST_F(RenderFixture, WorldSpritesFollowTheCameraSortingOrderAndPivot) {
   // Camera size 7: 1920 / 14 canvas pixels per unit.
   const float ppu = 1920.0f / 14;

@@ -162,8 +162,14 @@ void SceneRenderer::drawText(const engine::Text& t, Rect px, float scale) {
   if (t.text.empty() || t.color.a <= 0) return;
   TextKey key;
   key.text = t.text;
-  key.pixelSize = static_cast<int>(std::lround(t.fontSize * scale));
+  // The size the fit step chose, and a label that must stay in its box cut at its edges.
+  key.pixelSize = static_cast<int>(std::lround(t.drawnFontSize() * scale));
   if (key.pixelSize < 2) return;
+  std::optional<ClipScope> clip;
+  if (t.fitToBox) {
+    clip.emplace(r_, px);
+    if (clip->empty()) return;
+  }
   key.bold = t.bold;
   key.wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::lround(px.w))) : 0;
   key.align = alignOf(t.align);

@@ -272,6 +272,9 @@ bool GameWindow::runOnce() {
   updateTextInput();
   if (!visible_) return true;
   // Redraw only when something drawn changed (the caret blinks twice a second).
+  // The scene changes only in a logic frame, so a wake for input alone skips the check.
+  if (game.frame() == signedFrame_ && !dirty_ && !game.focusedField()) return true;
+  signedFrame_ = game.frame();
   uint64_t sig = sceneSignature(game);
   if (game.focusedField()) sig ^= static_cast<uint64_t>(std::fmod(t, 1.0) < 0.6) * 0x9e3779b97f4a7c15ULL;
   if (sig != lastSignature_ || dirty_) {
