@@ -92,6 +92,12 @@ double cpuSeconds() {
   return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
 }
 
+// Until the next frame is due, as the window spends it: work done ahead, then sleep.
+void idle(frontend::OffscreenCanvas& canvas, Clock::time_point due) {
+  canvas.drawing().scene().prepareSome(due - std::chrono::milliseconds(4));
+  std::this_thread::sleep_until(due);
+}
+
 // The floor every drawn frame stands on.
 void BM_MemcpyOneFrame(benchmark::State& state) {
   const size_t bytes = 1080u * 1920u * 4u;
@@ -202,7 +208,7 @@ void BM_FirstGymFrame(benchmark::State& state) {
     // As the window starts: the gym's art listed before the game runs, made
     // ready while the title shows.
     const auto l0 = Clock::now();
-    const std::vector<frontend::ArtUse> gym = frontend::gymArt(canvas.view());
+    const frontend::GymArt gym = frontend::gymArt(canvas.view());
     listMs = std::max(listMs, msSince(l0));
     app::Options o = HeavyGym::options();
     o.startMain = false;
@@ -215,7 +221,7 @@ void BM_FirstGymFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) {
       app.stepFrame();
       canvas.draw(app.game());
-      std::this_thread::sleep_until(title + std::chrono::microseconds(16667 * (i + 1)));
+      idle(canvas, title + std::chrono::microseconds(16667 * (i + 1)));
     }
     app.game().loadScene("Main");
     app.stepFrame();
@@ -242,6 +248,7 @@ void BM_FirstPanelOpening(benchmark::State& state) {
   useHeadlessDrivers();
   FrameTimes t;
   std::vector<double> worstByPanel(PanelOnOffManager::kPanelCount, 0);
+  long sprites = 0, texts = 0;
   for (auto _ : state) {
     auto g = heavyGym();
     PanelOnOffManager::instance->AllPanelOff();
@@ -251,18 +258,25 @@ void BM_FirstPanelOpening(benchmark::State& state) {
       return;
     }
     HeavyGym heavy;
+    // A second of the gym at 60 frames a second, as a player sees it before opening a panel.
+    const auto shown = Clock::now();
     for (int i = 0; i < 60; ++i) {
       heavy.step(*g);
       canvas.draw(g->game());
+      idle(canvas, shown + std::chrono::microseconds(16667 * (i + 1)));
     }
     double total = 0;
     for (int p = 0; p < PanelOnOffManager::kPanelCount; ++p) {
       if (!PanelOnOffManager::instance->Panel[p]) continue;
       PanelOnOffManager::instance->PanelOnOff(p);
       heavy.step(*g);
+      frontend::Drawing& d = canvas.drawing();
+      const int sprites0 = d.sprites().rasterisations(), texts0 = d.texts().renders();
       const auto t0 = Clock::now();
       canvas.draw(g->game());
       const double ms = msSince(t0);
+      sprites += d.sprites().rasterisations() - sprites0;
+      texts += d.texts().renders() - texts0;
       total += ms;
       t.ms.push_back(ms);
       worstByPanel[p] = std::max(worstByPanel[p], ms);
@@ -279,6 +293,8 @@ void BM_FirstPanelOpening(benchmark::State& state) {
     state.SetIterationTime(total / 1000);
   }
   t.report(state);
+  state.counters["sprites_rasterised"] = static_cast<double>(sprites) / state.iterations();
+  state.counters["texts_rendered"] = static_cast<double>(texts) / state.iterations();
   for (int p = 0; p < PanelOnOffManager::kPanelCount; ++p)
     if (worstByPanel[p] > 0) state.counters["panel" + std::to_string(p) + "_ms"] = worstByPanel[p];
 }

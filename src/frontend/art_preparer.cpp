@@ -59,6 +59,19 @@ bool ArtPreparer::take(const std::string& name, int w, int h, RasterisedSvg& out
   return fits;
 }
 
+bool ArtPreparer::takeAny(std::string& name, RasterisedSvg& out) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = done_.begin(); it != done_.end(); it = done_.erase(it)) {
+    if (!it->second.art.pixels) continue;
+    waiting_ -= static_cast<size_t>(it->second.w) * it->second.h;
+    name = it->first;
+    out = std::move(it->second.art);
+    done_.erase(it);
+    return true;
+  }
+  return false;
+}
+
 void ArtPreparer::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   idle_.wait(lock, [this] { return queue_.empty() && working_.empty(); });

@@ -40,6 +40,8 @@ class ArtPreparer {
   // The prepared pixels of `name` at exactly w x h; false when there are none
   // (not asked for, another size, or not done yet: then it is left to the caller).
   bool take(const std::string& name, int w, int h, RasterisedSvg& out);
+  // Any one prepared sprite, to make its texture while there is time; false when none is done.
+  bool takeAny(std::string& name, RasterisedSvg& out);
   // Blocks until the queue is empty (tests and benchmarks).
   void finish();
   // Pixels prepared and not yet taken.

@@ -10,6 +10,11 @@
 
 namespace frontend {
 
+namespace {
+// Screens' worth of pixels of hidden art made ready ahead.
+constexpr float kHiddenArtScreens = 2;
+}  // namespace
+
 using engine::Color;
 using engine::GameObject;
 using engine::Rect;
@@ -144,13 +149,40 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
 
 void SceneRenderer::prepareArt(const engine::Game& game, const View& view) {
   preparedLoads_ = game.sceneLoads();
-  prepareArt(sceneArt(game, view));
+  std::vector<LabelUse> labels;
+  prepareArt(sceneArt(game, view, &labels));
+  // The labels of hidden panels, rendered while the frame thread waits.
+  for (const LabelUse& l : labels) {
+    TextKey body, outline;
+    if (!textKeys(*l.text, l.box, l.scale, body, outline)) continue;
+    texts_.prepare(body);
+    if (outline.outline > 0) texts_.prepare(outline);
+  }
+}
+
+void SceneRenderer::prepareArt(const GymArt& gym) {
+  prepareArt(gym.sprites);
+  for (const TextKey& k : gym.labels) texts_.prepare(k);
+}
+
+bool SceneRenderer::prepareSome(std::chrono::steady_clock::time_point until) {
+  const bool sprites = sprites_.adoptSome(until);
+  return texts_.prepareSome(until) || sprites;
 }
 
 void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
+  // Hidden art is made ready up to a few screens' worth, none of it larger than
+  // the screen (a fight's backdrop waits for its fight): memory follows what shows.
+  const float screen = engine::kCanvasWidth * engine::kCanvasHeight;
+  float hiddenLeft = kHiddenArtScreens * screen;
   for (const ArtUse& use : uses) {
     SpriteInfo info;
     if (!sprites_.describe(use.sprite, info)) continue;
+    if (!use.shown) {
+      const float area = use.width * use.height;
+      if (area > screen || area > hiddenLeft) continue;
+      hiddenLeft -= area;
+    }
     // As the drawing asks for it: stretchable art at the widget's scale, the rest for its box.
     if (use.scale > 0 && (use.sliced || info.slice.x > 0 || info.slice.y > 0)) {
       sprites_.prepare(use.sprite, use.scale);

@@ -5,6 +5,7 @@
 // buttons' pressed look), scroll views clipping their content.
 #include <SDL.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/game.h"
@@ -32,6 +33,14 @@ class SceneRenderer {
   void prepareArt(const engine::Game& game, const View& view);
   // The same for art listed ahead (the gym's while the title shows).
   void prepareArt(const std::vector<ArtUse>& uses);
+  void prepareArt(const GymArt& gym);
+  // Renders prepared texts and makes textures of the sprites rasterised
+  // ahead until `until` (the frame thread's time to spare before its next
+  // frame); true while some are left.
+  bool prepareSome(std::chrono::steady_clock::time_point until);
+
+  // The keys of a label's glyphs and of its outline (outline 0: none); false: nothing to draw.
+  static bool textKeys(const engine::Text& t, engine::Rect px, float scale, TextKey& body, TextKey& outline);
 
   // Pixels per world unit on the canvas for the game's camera (1920 / (2 x size)).
   static float canvasPixelsPerUnit(const engine::Camera& cam);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -138,6 +139,8 @@ SliceInsets SpriteCache::sliceOf(const std::string& name) {
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path dir, std::ostream* log)
     : renderer_(renderer), dir_(std::move(dir)), log_(log) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // A 4 x 4 magenta checker, drawn with nearest sampling so it stays sharp.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
   if (s) {
@@ -237,6 +240,49 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
   rasterSize(e, ppu, w, h);
   RasterisedSvg art;
   if (!(preparer_ && preparer_->take(name, w, h, art))) art = rasteriseSvg(e.svg, w, h);
+  install(e, name, std::move(art));
+}
+
+bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {
+  if (!preparer_) return false;
+  std::string name;
+  RasterisedSvg art;
+  while (std::chrono::steady_clock::now() < until) {
+    if (!preparer_->takeAny(name, art)) return false;
+    Entry& e = load(name);
+    // Drawn meanwhile at its own size: the prepared pixels are not needed.
+    if (!e.sprite.missing && !e.sprite.texture) install(e, name, std::move(art));
+  }
+  return true;
+}
+
+// The software renderer keeps a streaming texture's pixels where a lock finds
+// them: the texture holds the only copy and `pixels` becomes a view of it,
+// instead of a second copy kept for baking.
+TiledTexture SpriteCache::sharedPixelsTexture(SurfacePtr& pixels, AlphaTiles tiles) {
+  TiledTexture out;
+  TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
+  void* px = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t.get(), nullptr, &px, &pitch) != 0) return makeTiledTexture(renderer_, pixels.get(), std::move(tiles));
+  const size_t row = static_cast<size_t>(pixels->w) * 4;
+  for (int y = 0; y < pixels->h; ++y)
+    std::memcpy(static_cast<char*>(px) + static_cast<size_t>(y) * pitch,
+                static_cast<const char*>(pixels->pixels) + static_cast<size_t>(y) * pixels->pitch, row);
+  SDL_UnlockTexture(t.get());
+  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(px, pixels->w, pixels->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+  if (!view) return makeTiledTexture(renderer_, pixels.get(), std::move(tiles));
+  SDL_SetSurfaceBlendMode(view.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  out.texture = std::move(t);
+  out.tiles = std::move(tiles);
+  out.width = pixels->w;
+  out.height = pixels->h;
+  pixels = std::move(view);
+  return out;
+}
+
+void SpriteCache::install(Entry& e, const std::string& name, RasterisedSvg art) {
   if (!art.pixels) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" could not be drawn: " << IMG_GetError() << "\n";
     if (!e.sprite.texture) e.sprite.missing = true;
@@ -244,8 +290,9 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
     return;
   }
   SurfacePtr pixels = std::move(art.pixels);
-  TiledTexture made = makeTiledTexture(renderer_, pixels.get(), std::move(art.tiles));
   const int tw = pixels->w, th = pixels->h;
+  TiledTexture made = software_ ? sharedPixelsTexture(pixels, std::move(art.tiles))
+                                : makeTiledTexture(renderer_, pixels.get(), std::move(art.tiles));
   SDL_Texture* t = made.texture.get();
   if (!t) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" has no texture: " << SDL_GetError() << "\n";

@@ -5,6 +5,7 @@
 // never fatal.
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -59,6 +60,9 @@ class SpriteCache {
   void prepare(const std::string& name, float pixelsPerUnit);
   // The same for the size it is shown at.
   void prepareForSize(const std::string& name, float w, float h);
+  // Makes textures of sprites prepared ahead until `until`, so their first
+  // frame need not; true while some are left.
+  bool adoptSome(std::chrono::steady_clock::time_point until);
   // Waits for everything asked to be prepared (tests and benchmarks).
   void finishPreparing();
   // The sprite as last rasterised, or null when it never was.
@@ -84,11 +88,15 @@ class SpriteCache {
   Entry& load(const std::string& name);
   SliceInsets sliceOf(const std::string& name);
   void rasterise(Entry& e, const std::string& name, float pixelsPerUnit);
+  // Makes the entry's texture from pixels rasterised for it.
+  void install(Entry& e, const std::string& name, RasterisedSvg art);
+  TiledTexture sharedPixelsTexture(SurfacePtr& pixels, AlphaTiles tiles);
   // The texture size rasterising at that scale gives.
   static void rasterSize(const Entry& e, float& pixelsPerUnit, int& w, int& h);
   const SpriteTexture& placeholder(const std::string& name);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   std::filesystem::path dir_;
   std::ostream* log_;
   std::unordered_map<std::string, Entry> entries_;

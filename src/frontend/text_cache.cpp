@@ -41,10 +41,14 @@ const TextTexture* TextCache::get(const TextKey& key) {
   Entry& e = it->second;
   if (fresh || e.lastUsed != frame_) e.framesDrawn += e.framesDrawn < kSettledFrames;
   e.lastUsed = frame_;
-  if (!fresh) return e.failed ? nullptr : &e.tex;
+  if (fresh) render(key, e);
+  return e.failed ? nullptr : &e.tex;
+}
+
+void TextCache::render(const TextKey& key, Entry& e) {
   e.failed = true;
   TTF_Font* font = fonts_.get(fonts_.choose(key.text, key.bold), key.bold, key.pixelSize, key.outline);
-  if (!font) return nullptr;
+  if (!font) return;
   TTF_SetFontWrappedAlign(font, key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                 : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                 : TTF_WRAPPED_ALIGN_CENTER);
@@ -55,10 +59,10 @@ const TextTexture* TextCache::get(const TextKey& key) {
       tw <= key.wrapWidth)
     wrap = 0;
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), SDL_Color{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb), 255}, wrap);
-  if (!s) return nullptr;
+  if (!s) return;
   TiledTexture made = makeTiledTexture(renderer_, s);
   SDL_FreeSurface(s);
-  if (!made.texture) return nullptr;
+  if (!made.texture) return;
   e.tex.width = made.width;
   e.tex.height = made.height;
   e.tex.tiles = std::move(made.tiles);
@@ -68,7 +72,30 @@ const TextTexture* TextCache::get(const TextKey& key) {
   e.pixels = static_cast<size_t>(made.width) * made.height;
   pixels_ += e.pixels;
   ++renders_;
-  return &e.tex;
+}
+
+void TextCache::prepare(const TextKey& key) {
+  if (key.text.empty() || key.pixelSize <= 0 || entries_.count(key)) return;
+  // Half the budget at most, so what is on screen always has room.
+  if (pixels_ + queuedPixels_ > kPixelBudget / 2) return;
+  queuedPixels_ += static_cast<size_t>(key.pixelSize) * key.pixelSize * 3 / 4 * (key.text.size() + 1);
+  queue_.push_back(key);
+}
+
+bool TextCache::prepareSome(std::chrono::steady_clock::time_point until) {
+  while (!queue_.empty() && std::chrono::steady_clock::now() < until) {
+    TextKey key = std::move(queue_.front());
+    queue_.pop_front();
+    auto [it, fresh] = entries_.try_emplace(key);
+    if (!fresh) continue;
+    Entry& e = it->second;
+    // Kept as a text that stays on screen: it is there for the panel that shows it.
+    e.framesDrawn = kSettledFrames;
+    e.lastUsed = frame_;
+    render(key, e);
+  }
+  if (queue_.empty()) queuedPixels_ = 0;
+  return !queue_.empty();
 }
 
 void TextCache::endFrame() {

@@ -5,7 +5,9 @@
 // texture several times slower.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -43,6 +45,12 @@ class TextCache {
 
   // Null for an empty text or one the font cannot render.
   const TextTexture* get(const TextKey& key);
+  // Queues a text for rendering ahead of its first get (a hidden panel's
+  // captions), as long as the texts kept and queued stay within half the budget.
+  void prepare(const TextKey& key);
+  // Renders queued texts until `until` (the frame thread's idle time); true
+  // while some are left.
+  bool prepareSome(std::chrono::steady_clock::time_point until);
   // Called once per drawn frame. A text drawn on only a few frames (a counter
   // that changes every frame) goes a few frames after it was last drawn; one
   // that stayed on screen is kept for a while after it goes, within a budget.
@@ -66,8 +74,12 @@ class TextCache {
     bool failed = false;
   };
 
+  void render(const TextKey& key, Entry& e);
+
   SDL_Renderer* renderer_;
   FontSet& fonts_;
+  std::deque<TextKey> queue_;
+  size_t queuedPixels_ = 0;  // a rough guess of the queue's size
   std::unordered_map<TextKey, Entry, KeyHash> entries_;
   uint64_t frame_ = 0;
   size_t pixels_ = 0;

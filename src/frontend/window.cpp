@@ -17,6 +17,8 @@ namespace {
 constexpr double kTickSeconds = 1.0 / 60;
 // While hidden nothing is drawn; the loop only looks for the window coming back.
 constexpr int kHiddenWaitMs = 100;
+// Work done ahead stops this long before the next logic tick is due.
+constexpr double kSpareMarginSeconds = 0.004;
 
 // Whether the accelerated renderer is OpenGL drawn by the processor (Mesa's
 // llvmpipe and friends on a machine without a graphics card). SDL's own
@@ -118,7 +120,7 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   // kind) and rasterised in the background while the title shows.
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
-  const std::vector<ArtUse> gym = gymArt(View::fit(pw, ph));
+  const GymArt gym = gymArt(View::fit(pw, ph));
   app_ = std::make_unique<app::GameApp>(options);
   try {
     app_->start();
@@ -290,6 +292,11 @@ bool GameWindow::runOnce() {
       err_ << "ironarm: first frame after " << static_cast<int>(std::lround(ms)) << " ms\n" << std::flush;
     }
   }
+  // The time to spare before the next tick renders texts a hidden panel will show.
+  const double spare = nextTick_ - now() - kSpareMarginSeconds;
+  if (spare > 0)
+    drawing_->scene().prepareSome(std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(spare)));
   return true;
 }
 
