@@ -189,6 +189,10 @@ void BM_HeavyDrawnFrame(benchmark::State& state, bool whole) {
   if (!t.ms.empty()) state.counters["drawn_share"] = pixels / t.ms.size() / (1080.0 * 1920.0);
   state.counters["text_cache"] = static_cast<double>(canvas.drawing().texts().size());
   state.counters["baked_sprites"] = static_cast<double>(canvas.drawing().scene().baked().size());
+  // What the caches hold, in millions of pixels (4 bytes each).
+  state.counters["baked_mpx"] = canvas.drawing().scene().baked().pixels() / 1e6;
+  state.counters["widget_mpx"] = canvas.drawing().scene().widgetBakes().pixels() / 1e6;
+  state.counters["text_mpx"] = canvas.drawing().texts().pixels() / 1e6;
 }
 BENCHMARK_CAPTURE(BM_HeavyDrawnFrame, changes_only, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HeavyDrawnFrame, drawn_whole, true)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -349,6 +353,11 @@ void BM_Window(benchmark::State& state) {
     state.counters["rss_first_quarter_mb"] = firstQuarter / 1024.0;
     state.counters["rss_last_quarter_mb"] = lastQuarter / 1024.0;
     state.counters["peak_rss_mb"] = residentKb("VmHWM:") / 1024.0;
+    // What the drawing keeps, in millions of pixels (4 bytes each).
+    frontend::Drawing& d = window.drawing();
+    state.counters["sprite_mpx"] = (d.sprites().pixels() + d.sprites().preparedPixels()) / 1e6;
+    state.counters["baked_mpx"] = (d.scene().baked().pixels() + d.scene().widgetBakes().pixels()) / 1e6;
+    state.counters["text_mpx"] = d.texts().pixels() / 1e6;
   }
 }
 BENCHMARK(BM_Window)->ArgNames({"seconds", "heavy"})->Args({20, 1})->Args({6, 0})->Iterations(1)->Unit(benchmark::kSecond);

@@ -77,7 +77,7 @@ void ArtPreparer::finish() {
   idle_.wait(lock, [this] { return queue_.empty() && working_.empty(); });
 }
 
-size_t ArtPreparer::pixelsWaiting() {
+size_t ArtPreparer::pixelsWaiting() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return waiting_;
 }

@@ -45,7 +45,7 @@ class ArtPreparer {
   // Blocks until the queue is empty (tests and benchmarks).
   void finish();
   // Pixels prepared and not yet taken.
-  size_t pixelsWaiting();
+  size_t pixelsWaiting() const;
 
  private:
   struct Job {
@@ -58,7 +58,7 @@ class ArtPreparer {
   };
   void run();
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> queue_;
   std::unordered_map<std::string, Done> done_;

@@ -11,8 +11,8 @@
 namespace frontend {
 
 namespace {
-// Screens' worth of pixels of hidden art made ready ahead.
-constexpr float kHiddenArtScreens = 2;
+// A screen's worth of pixels of hidden art is made ready ahead.
+constexpr float kHiddenArtScreens = 1;
 }  // namespace
 
 using engine::Color;
@@ -142,6 +142,7 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   }
   texts_.endFrame();
   baked_.endFrame();
+  sprites_.endFrame();
   // A scene just loaded: what it has not shown yet (its panels) is made ready
   // in the background.
   if (game.sceneLoads() != preparedLoads_) prepareArt(game, view);

@@ -47,8 +47,14 @@ struct Walk {
       const engine::Vec2 size = o.spriteRenderer ? o.spriteRenderer->size : engine::Vec2{1, 1};
       const float w = std::fabs(size.x * ws.x) * ppu, h = std::fabs(size.y * ws.y) * ppu;
       if (o.spriteRenderer) add(o.spriteRenderer->sprite, w, h, 0);
-      if (o.skinnedSprite)
+      if (o.skinnedSprite) {
+        add(o.skinnedSprite->current(), w, h, 0);
+        // The other frames (faces, hair by grade) are as good as hidden.
+        const bool wasShown = shown;
+        shown = false;
         for (const std::string& f : o.skinnedSprite->frames) add(f, w, h, 0);
+        shown = wasShown;
+      }
     }
     for (auto& c : o.children()) object(*c, canvas);
     shown = wasShown;

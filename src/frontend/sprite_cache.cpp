@@ -20,6 +20,10 @@ namespace {
 constexpr float kMaxTextureSide = 4096;
 // A texture grows by at least this factor, so a size animation settles quickly.
 constexpr float kGrowStep = 1.25f;
+// Art of at least this many pixels (half a screen) lets go of them after this
+// many drawn frames (ten seconds) unused.
+constexpr int kLargePixels = 1080 * 1920 / 2;
+constexpr uint64_t kIdleFrames = 600;
 
 bool readText(const std::filesystem::path& p, std::string& out) {
   std::ifstream in(p, std::ios::binary);
@@ -251,7 +255,10 @@ bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {
     if (!preparer_->takeAny(name, art)) return false;
     Entry& e = load(name);
     // Drawn meanwhile at its own size: the prepared pixels are not needed.
-    if (!e.sprite.missing && !e.sprite.texture) install(e, name, std::move(art));
+    if (!e.sprite.missing && !e.sprite.texture) {
+      install(e, name, std::move(art));
+      e.lastUsed = frame_;
+    }
   }
   return true;
 }
@@ -330,9 +337,32 @@ const SpriteTexture& SpriteCache::getForSize(const std::string& name, float w, f
   return get(name, std::max(w / e.sprite.width, h / e.sprite.height));
 }
 
+size_t SpriteCache::pixels() const {
+  size_t n = 0;
+  for (const auto& [name, e] : entries_)
+    if (e.sprite.texture) n += static_cast<size_t>(e.sprite.texWidth) * e.sprite.texHeight;
+  return n;
+}
+
+void SpriteCache::endFrame() {
+  if (++frame_ % 60 != 0) return;
+  for (auto& [name, e] : entries_) {
+    if (!e.sprite.texture || e.lastUsed + kIdleFrames >= frame_ || e.sprite.texWidth * e.sprite.texHeight < kLargePixels)
+      continue;
+    e.sprite.texture = nullptr;
+    e.sprite.pixels = nullptr;
+    e.sprite.texWidth = e.sprite.texHeight = 0;
+    e.sprite.pixelsPerUnit = 0;
+    e.sprite.tiles = {};
+    e.pixels.reset();
+    e.owned.reset();
+  }
+}
+
 const SpriteTexture& SpriteCache::get(const std::string& name, float ppu) {
   Entry& e = load(name);
   if (e.sprite.missing) return placeholder(name);
+  e.lastUsed = frame_;
   ppu = std::max(ppu, 1.0f / 64);
   if (!e.sprite.texture) {
     rasterise(e, name, ppu);

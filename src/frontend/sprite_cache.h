@@ -65,6 +65,10 @@ class SpriteCache {
   bool adoptSome(std::chrono::steady_clock::time_point until);
   // Waits for everything asked to be prepared (tests and benchmarks).
   void finishPreparing();
+  // Called once per drawn frame: large art not asked for in a while (the
+  // title's backdrop once the gym shows) lets go of its pixels; it is
+  // rasterised again, to the same pixels, if it is shown again.
+  void endFrame();
   // The sprite as last rasterised, or null when it never was.
   const SpriteTexture* peek(const std::string& name) const;
   // The SVG's own size and insets without rasterising it; false for a missing sprite.
@@ -72,6 +76,9 @@ class SpriteCache {
   bool exists(const std::string& name) const;
   const std::set<std::string>& missingNames() const { return missing_; }
   int rasterisations() const { return rasterisations_; }
+  // Pixels of the textures kept, and of sprites prepared and not yet taken.
+  size_t pixels() const;
+  size_t preparedPixels() const { return preparer_ ? preparer_->pixelsWaiting() : 0; }
   const std::filesystem::path& dir() const { return dir_; }
 
   // The sprite folder: $IRONARM_ASSETS/sprites when set, else the built-in assets folder's.
@@ -84,6 +91,7 @@ class SpriteCache {
     SurfacePtr pixels;
     std::string svg;  // the file text, kept for growing
     bool frozen = false;
+    uint64_t lastUsed = 0;  // the drawn frame it was last asked for
   };
   Entry& load(const std::string& name);
   SliceInsets sliceOf(const std::string& name);
@@ -106,6 +114,7 @@ class SpriteCache {
   TexturePtr placeholderTex_;
   SpriteTexture placeholder_;
   int rasterisations_ = 0;
+  uint64_t frame_ = 0;
   std::unique_ptr<ArtPreparer> preparer_;  // started on the first prepare
 };
 

@@ -76,8 +76,8 @@ void TextCache::render(const TextKey& key, Entry& e) {
 
 void TextCache::prepare(const TextKey& key) {
   if (key.text.empty() || key.pixelSize <= 0 || entries_.count(key)) return;
-  // Half the budget at most, so what is on screen always has room.
-  if (pixels_ + queuedPixels_ > kPixelBudget / 2) return;
+  // A quarter of the budget at most, so what is on screen always has room.
+  if (pixels_ + queuedPixels_ > kPixelBudget / 4) return;
   queuedPixels_ += static_cast<size_t>(key.pixelSize) * key.pixelSize * 3 / 4 * (key.text.size() + 1);
   queue_.push_back(key);
 }

@@ -46,7 +46,7 @@ class TextCache {
   // Null for an empty text or one the font cannot render.
   const TextTexture* get(const TextKey& key);
   // Queues a text for rendering ahead of its first get (a hidden panel's
-  // captions), as long as the texts kept and queued stay within half the budget.
+  // captions), as long as the texts kept and queued stay within a quarter of the budget.
   void prepare(const TextKey& key);
   // Renders queued texts until `until` (the frame thread's idle time); true
   // while some are left.

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <ostream>
 
 #include "frontend/scene_art.h"
@@ -64,6 +67,12 @@ double GameWindow::now() const {
 
 GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(err) {
   programStart();  // fixes the start when main did not
+#ifdef __GLIBC__
+  // Images come and go every frame (the texts of counters): large blocks go
+  // straight back to the system instead of raising the heap's high-water mark.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
   epoch_ = std::chrono::steady_clock::now();
   const char* report = std::getenv("IRONARM_STARTUP_REPORT");
   reportStartup_ = report && *report && std::string(report) != "0";
