@@ -17,6 +17,7 @@
 #include "frontend/audio_mixer.h"
 #include "frontend/font_set.h"
 #include "frontend/input_translate.h"
+#include "frontend/draw_image.h"
 #include "frontend/scene_signature.h"
 #include "frontend/screenshot.h"
 #include "frontend/window.h"
@@ -635,6 +636,61 @@ TEST_F(RenderFixture, BakedWorldSpritesMatchTheSpriteDrawnByTheRenderer) {
       lit += !isBg(b);
     }
   EXPECT_GT(lit, 4 * 3000);  // the sprites are there at all
+  EXPECT_LE(worst, 4);
+}
+
+// A tint that changes every frame (the fever pulse) is applied as the art is
+// drawn over one white bake, and art that changes size every frame (a spark
+// shrinking) is drawn straight: neither bakes anew each frame, and the pixels
+// are still SDL's own for the sprite.
+TEST_F(RenderFixture, PulsingTintsAndShrinkingSparksAreNotBakedEveryFrame) {
+  testsupport::writeFile(dir.file("Disc.svg"),
+                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="120"><ellipse cx="40" cy="60" rx="38" ry="58" fill="#fff"/><rect x="10" y="10" width="30" height="40" fill="#444" opacity="0.6"/></svg>)");
+  const float ppu = 1920.0f / 14;
+  GameObject& arm = game.createObject("Arm");
+  arm.localPosition = {-1.5f, 1};
+  arm.localRotation = 25;
+  arm.addSpriteRenderer().sprite = "Disc";
+  arm.spriteRenderer->size = {1.3f, 1.95f};
+  GameObject& spark = game.createObject("Spark");
+  spark.localPosition = {1.8f, -2};
+  spark.addSpriteRenderer().sprite = "Disc";
+  auto pulse = [](int f) { return Color{1, 1 - 0.02f * f, 1 - 0.03f * f, 1}; };
+  int bakesAfterStart = 0;
+  for (int f = 0; f < 12; ++f) {
+    arm.spriteRenderer->color = pulse(f);
+    spark.localScale = {1 - 0.05f * f, 1 - 0.05f * f};
+    spark.localRotation = 9.0f * f;
+    draw();
+    if (f == 3) bakesAfterStart = out->drawing().scene().baked().bakes();
+  }
+  EXPECT_LE(out->drawing().scene().baked().bakes() - bakesAfterStart, 1);
+  EXPECT_LE(out->drawing().scene().baked().size(), 6u);
+
+  // The arm as SDL draws it with the last tint (the spark is left out of the comparison).
+  OffscreenCanvas ref(1080, 1920, setup(dir.path()));
+  ASSERT_TRUE(ref.ok());
+  SDL_Renderer* r = ref.renderer();
+  SDL_SetRenderDrawColor(r, kBg >> 16, (kBg >> 8) & 255, kBg & 255, 255);
+  SDL_RenderClear(r);
+  const float w = 1.3f * ppu, h = 1.95f * ppu;
+  const frontend::SpriteTexture& t = ref.drawing().sprites().getForSize("Disc", w, h);
+  ASSERT_TRUE(t.texture);
+  const Color c = pulse(11);
+  SDL_FRect dst{540 - 1.5f * ppu - 0.5f * w, 960 - ppu - 0.5f * h, w, h};
+  SDL_FPoint pivot{0.5f * w, 0.5f * h};
+  SDL_SetTextureColorMod(t.texture, frontend::toByte(c.r), frontend::toByte(c.g), frontend::toByte(c.b));
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  SDL_RenderCopyExF(r, t.texture, nullptr, &dst, -25, &pivot, SDL_FLIP_NONE);
+  SDL_RenderPresent(r);
+  int worst = 0, lit = 0;
+  for (int y = 500; y < 1100; ++y)
+    for (int x = 0; x < 540; ++x) {
+      const SDL_Color a = out->pixel(x, y), b = ref.pixel(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      lit += !isBg(b);
+    }
+  EXPECT_GT(lit, 20000);
   EXPECT_LE(worst, 4);
 }
 

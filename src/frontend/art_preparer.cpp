@@ -53,8 +53,8 @@ bool ArtPreparer::take(const std::string& name, int w, int h, RasterisedSvg& out
     return false;
   }
   const bool fits = it->second.w == w && it->second.h == h && it->second.art.pixels;
-  if (fits) out = std::move(it->second.art);
   if (it->second.art.pixels) waiting_ -= static_cast<size_t>(it->second.w) * it->second.h;
+  if (fits) out = std::move(it->second.art);
   done_.erase(it);
   return fits;
 }
