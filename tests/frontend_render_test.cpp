@@ -86,6 +86,51 @@ struct RenderFixture : ::testing::Test {
     return o;
   }
 
+  // Test art for the world: a white disc with a see-through grey patch.
+  void writeDisc() {
+    testsupport::writeFile(dir.file("Disc.svg"),
+                           R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="120"><ellipse cx="40" cy="60" rx="38" ry="58" fill="#fff"/><rect x="10" y="10" width="30" height="40" fill="#444" opacity="0.6"/></svg>)");
+  }
+
+  // A canvas of the background colour for drawing with SDL itself, to compare with.
+  std::unique_ptr<OffscreenCanvas> sdlCanvas() {
+    auto c = std::make_unique<OffscreenCanvas>(1080, 1920, setup(dir.path()));
+    if (c->ok()) {
+      SDL_SetRenderDrawColor(c->renderer(), kBg >> 16, (kBg >> 8) & 255, kBg & 255, 255);
+      SDL_RenderClear(c->renderer());
+    }
+    return c;
+  }
+
+  // The disc of the world tests (1.3 x 1.95 units about its middle, camera
+  // size 7) as SDL draws it itself.
+  void sdlDisc(OffscreenCanvas& ref, Vec2 at, float rotation, SDL_Color tint, bool flip = false) {
+    const float ppu = 1920.0f / 14, w = 1.3f * ppu, h = 1.95f * ppu;
+    const frontend::SpriteTexture& t = ref.drawing().sprites().getForSize("Disc", w, h);
+    ASSERT_TRUE(t.texture);
+    SDL_FRect dst{540 + at.x * ppu - 0.5f * w, 960 - at.y * ppu - 0.5f * h, w, h};
+    SDL_FPoint pivot{0.5f * w, 0.5f * h};
+    SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t.texture, tint.a);
+    SDL_RenderCopyExF(ref.renderer(), t.texture, nullptr, &dst, -rotation, &pivot, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+
+  // The largest difference of a colour channel between what was drawn and
+  // `ref` over an area (every `step`-th pixel), and how much of ref is lit.
+  struct Difference {
+    int worst = 0, lit = 0;
+  };
+  Difference differ(const OffscreenCanvas& ref, Rect area, int step) {
+    Difference d;
+    for (int y = static_cast<int>(area.y); y < area.y + area.h; y += step)
+      for (int x = static_cast<int>(area.x); x < area.x + area.w; x += step) {
+        const SDL_Color a = out->pixel(x, y), b = ref.pixel(x, y);
+        d.worst = std::max({d.worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        d.lit += !isBg(b);
+      }
+    return d;
+  }
+
   // Share of the pixels in r (output pixels) that are not background.
   double covered(const Rect& r) {
     int lit = 0, all = 0;
@@ -587,9 +632,7 @@ TEST(FrontendAudio, EachSourcePlaysOnItsOwnChannel) {
 // Tinted and turned world sprites are baked once and drawn from the bake: the
 // pixels match SDL drawing the sprite itself (stretch, tint, turn, blend).
 TEST_F(RenderFixture, BakedWorldSpritesMatchTheSpriteDrawnByTheRenderer) {
-  testsupport::writeFile(dir.file("Disc.svg"),
-                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="120"><ellipse cx="40" cy="60" rx="38" ry="58" fill="#fff"/><rect x="10" y="10" width="30" height="40" fill="#444" opacity="0.6"/></svg>)");
-  const float ppu = 1920.0f / 14;
+  writeDisc();
   struct Case {
     Vec2 at;
     float rotation, alpha;
@@ -611,32 +654,15 @@ TEST_F(RenderFixture, BakedWorldSpritesMatchTheSpriteDrawnByTheRenderer) {
   ASSERT_GE(out->drawing().scene().baked().size(), 3u);
 
   // The same sprites drawn straight with SDL.
-  OffscreenCanvas ref(1080, 1920, setup(dir.path()));
-  ASSERT_TRUE(ref.ok());
-  SDL_Renderer* r = ref.renderer();
-  SDL_SetRenderDrawColor(r, kBg >> 16, (kBg >> 8) & 255, kBg & 255, 255);
-  SDL_RenderClear(r);
-  const float w = 1.3f * ppu, h = 1.95f * ppu;
-  const frontend::SpriteTexture& t = ref.drawing().sprites().getForSize("Disc", w, h);
-  ASSERT_TRUE(t.texture);
-  for (const Case& c : cases) {
-    const float px = 540 + c.at.x * ppu, py = 960 - c.at.y * ppu;
-    SDL_FRect dst{px - 0.5f * w, py - 0.5f * h, w, h};
-    SDL_FPoint pivot{0.5f * w, 0.5f * h};
-    SDL_SetTextureColorMod(t.texture, 255, 158, 79);
-    SDL_SetTextureAlphaMod(t.texture, static_cast<Uint8>(c.alpha * 255 + 0.5f));
-    SDL_RenderCopyExF(r, t.texture, nullptr, &dst, -c.rotation, &pivot, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-  }
-  SDL_RenderPresent(r);
-  int worst = 0, lit = 0;
-  for (int y = 0; y < 1920; y += 2)
-    for (int x = 0; x < 1080; x += 2) {
-      const SDL_Color a = out->pixel(x, y), b = ref.pixel(x, y);
-      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      lit += !isBg(b);
-    }
-  EXPECT_GT(lit, 4 * 3000);  // the sprites are there at all
-  EXPECT_LE(worst, 4);
+  auto refCanvas = sdlCanvas();
+  ASSERT_TRUE(refCanvas->ok());
+  OffscreenCanvas& ref = *refCanvas;
+  for (const Case& c : cases)
+    sdlDisc(ref, c.at, c.rotation, {255, 158, 79, static_cast<Uint8>(c.alpha * 255 + 0.5f)}, c.flip);
+  SDL_RenderPresent(ref.renderer());
+  const Difference d = differ(ref, {0, 0, 1080, 1920}, 2);
+  EXPECT_GT(d.lit, 4 * 3000);  // the sprites are there at all
+  EXPECT_LE(d.worst, 4);
 }
 
 // A tint that changes every frame (the fever pulse) is applied as the art is
@@ -644,9 +670,7 @@ TEST_F(RenderFixture, BakedWorldSpritesMatchTheSpriteDrawnByTheRenderer) {
 // shrinking) is drawn straight: neither bakes anew each frame, and the pixels
 // are still SDL's own for the sprite.
 TEST_F(RenderFixture, PulsingTintsAndShrinkingSparksAreNotBakedEveryFrame) {
-  testsupport::writeFile(dir.file("Disc.svg"),
-                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="120"><ellipse cx="40" cy="60" rx="38" ry="58" fill="#fff"/><rect x="10" y="10" width="30" height="40" fill="#444" opacity="0.6"/></svg>)");
-  const float ppu = 1920.0f / 14;
+  writeDisc();
   GameObject& arm = game.createObject("Arm");
   arm.localPosition = {-1.5f, 1};
   arm.localRotation = 25;
@@ -668,30 +692,15 @@ TEST_F(RenderFixture, PulsingTintsAndShrinkingSparksAreNotBakedEveryFrame) {
   EXPECT_LE(out->drawing().scene().baked().size(), 6u);
 
   // The arm as SDL draws it with the last tint (the spark is left out of the comparison).
-  OffscreenCanvas ref(1080, 1920, setup(dir.path()));
-  ASSERT_TRUE(ref.ok());
-  SDL_Renderer* r = ref.renderer();
-  SDL_SetRenderDrawColor(r, kBg >> 16, (kBg >> 8) & 255, kBg & 255, 255);
-  SDL_RenderClear(r);
-  const float w = 1.3f * ppu, h = 1.95f * ppu;
-  const frontend::SpriteTexture& t = ref.drawing().sprites().getForSize("Disc", w, h);
-  ASSERT_TRUE(t.texture);
+  auto refCanvas = sdlCanvas();
+  ASSERT_TRUE(refCanvas->ok());
+  OffscreenCanvas& ref = *refCanvas;
   const Color c = pulse(11);
-  SDL_FRect dst{540 - 1.5f * ppu - 0.5f * w, 960 - ppu - 0.5f * h, w, h};
-  SDL_FPoint pivot{0.5f * w, 0.5f * h};
-  SDL_SetTextureColorMod(t.texture, frontend::toByte(c.r), frontend::toByte(c.g), frontend::toByte(c.b));
-  SDL_SetTextureAlphaMod(t.texture, 255);
-  SDL_RenderCopyExF(r, t.texture, nullptr, &dst, -25, &pivot, SDL_FLIP_NONE);
-  SDL_RenderPresent(r);
-  int worst = 0, lit = 0;
-  for (int y = 500; y < 1100; ++y)
-    for (int x = 0; x < 540; ++x) {
-      const SDL_Color a = out->pixel(x, y), b = ref.pixel(x, y);
-      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      lit += !isBg(b);
-    }
-  EXPECT_GT(lit, 20000);
-  EXPECT_LE(worst, 4);
+  sdlDisc(ref, {-1.5f, 1}, 25, {frontend::toByte(c.r), frontend::toByte(c.g), frontend::toByte(c.b), 255});
+  SDL_RenderPresent(ref.renderer());
+  const Difference d = differ(ref, {0, 500, 540, 600}, 1);
+  EXPECT_GT(d.lit, 20000);
+  EXPECT_LE(d.worst, 4);
 }
 
 TEST_F(RenderFixture, AnOpaquePanelLeavesTheWorldRoundItAsItWas) {
