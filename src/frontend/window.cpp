@@ -290,9 +290,20 @@ bool GameWindow::runOnce() {
   if (game.focusedField()) sig ^= static_cast<uint64_t>(std::fmod(t, 1.0) < 0.6) * 0x9e3779b97f4a7c15ULL;
   if (sig != lastSignature_ || dirty_) {
     if (dirty_) frames_.invalidate();  // resized or exposed: the surface may be new
-    if (software_) frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, t); });
-    else drawing_->scene().draw(game, view_, t);
-    SDL_RenderPresent(renderer_.get());
+    if (software_) {
+      const DamageStats& d = frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, t); });
+      // Only what was drawn again goes to the screen; a frame whose calls all
+      // match the last one's shows nothing new (the figure moved less than a pixel).
+      if (d.full || presented_ == 0) {
+        SDL_RenderPresent(renderer_.get());
+      } else if (!d.damaged.empty()) {
+        SDL_RenderFlush(renderer_.get());
+        SDL_UpdateWindowSurfaceRects(window_.get(), d.damaged.data(), static_cast<int>(d.damaged.size()));
+      }
+    } else {
+      drawing_->scene().draw(game, view_, t);
+      SDL_RenderPresent(renderer_.get());
+    }
     lastSignature_ = sig;
     dirty_ = false;
     if (++presented_ == 1 && reportStartup_) {
