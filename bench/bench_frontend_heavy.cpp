@@ -305,7 +305,8 @@ void BM_FirstPanelOpening(benchmark::State& state) {
 BENCHMARK(BM_FirstPanelOpening)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The real window loop for range(0) seconds: its share of a core and its
-// resident memory (sampled; the first and last quarter's most, and the peak).
+// resident memory (sampled; the first and last quarter's most, and the peak),
+// and the frames it showed a second.
 // range(1): 1 the heavy gym played (taps every 0.2 s), 0 the gym left idle.
 void BM_Window(benchmark::State& state) {
   useHeadlessDrivers();
@@ -325,8 +326,11 @@ void BM_Window(benchmark::State& state) {
     const auto settle = Clock::now() + std::chrono::seconds(1);
     while (Clock::now() < settle && window.runOnce()) {
     }
-    const double seconds = static_cast<double>(state.range(0));
+    // IRONARM_BENCH_WINDOW_SECONDS=600 runs ten minutes instead, to see the memory stay flat.
+    const char* longer = std::getenv("IRONARM_BENCH_WINDOW_SECONDS");
+    const double seconds = longer && std::atof(longer) > 0 ? std::atof(longer) : static_cast<double>(state.range(0));
     const double cpu0 = cpuSeconds();
+    const int presented0 = window.framesPresented();
     const auto t0 = Clock::now();
     double nextTap = 0, nextSample = 0;
     long firstQuarter = 0, lastQuarter = 0, most = 0;
@@ -349,6 +353,7 @@ void BM_Window(benchmark::State& state) {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     state.counters["cpu_percent"] = 100 * (cpuSeconds() - cpu0) / wall;
+    state.counters["presents_per_s"] = (window.framesPresented() - presented0) / wall;
     state.counters["rss_mb"] = most / 1024.0;
     state.counters["rss_first_quarter_mb"] = firstQuarter / 1024.0;
     state.counters["rss_last_quarter_mb"] = lastQuarter / 1024.0;
