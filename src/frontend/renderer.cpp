@@ -172,7 +172,7 @@ bool SceneRenderer::prepareSome(std::chrono::steady_clock::time_point until) {
 }
 
 void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
-  // Hidden art is made ready up to a few screens' worth, none of it larger than
+  // Hidden art is made ready up to a screen's worth, none of it larger than
   // the screen (a fight's backdrop waits for its fight): memory follows what shows.
   const float screen = engine::kCanvasWidth * engine::kCanvasHeight;
   float hiddenLeft = kHiddenArtScreens * screen;
