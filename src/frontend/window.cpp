@@ -251,14 +251,15 @@ void GameWindow::updateTextInput() {
 
 bool GameWindow::runOnce() {
   if (!ok_ || quit_) return false;
-  // Sleep until the next logic tick unless input arrives first.
   double t = now();
   int waitMs = !visible_ ? kHiddenWaitMs : static_cast<int>(std::ceil((nextTick_ - t) * 1000));
+  // Input only acts at a logic tick, so the loop sleeps until the tick and
+  // then takes what came meanwhile: waiting on events instead wakes no sooner
+  // for the game, and a video driver that cannot wait for them (the off-screen
+  // one) polls every millisecond.
+  if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
   SDL_Event e;
-  if (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) {
-    handle(e);
-    while (SDL_PollEvent(&e)) handle(e);
-  }
+  while (SDL_PollEvent(&e)) handle(e);
   t = now();
   if (t >= nextTick_ || !visible_) {
     app_->advance(t - lastAdvance_);
