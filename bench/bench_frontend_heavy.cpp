@@ -307,10 +307,12 @@ BENCHMARK(BM_FirstPanelOpening)->UseManualTime()->Iterations(3)->Unit(benchmark:
 // The real window loop for range(0) seconds: its share of a core and its
 // resident memory (sampled; the first and last quarter's most, and the peak),
 // and the frames it showed a second.
-// range(1): 1 the heavy gym played (taps every 0.2 s), 0 the gym left idle.
+// range(1): the level of the save played in the heavy state (taps every 0.2 s,
+// fever, gold mode, the upgrade panel), or 0 for a fresh gym left idle.
 void BM_Window(benchmark::State& state) {
   useHeadlessDrivers();
-  const bool heavy = state.range(1) != 0;
+  const int level = static_cast<int>(state.range(1));
+  const bool heavy = level > 0;
   for (auto _ : state) {
     app::Options o = HeavyGym::options();
     o.windowWidth = 1080;
@@ -322,7 +324,7 @@ void BM_Window(benchmark::State& state) {
     }
     while (!window.audio() && window.runOnce()) {
     }
-    if (heavy) HeavyGym::enter(window.app());
+    if (heavy) HeavyGym::enter(window.app(), level);
     const auto settle = Clock::now() + std::chrono::seconds(1);
     while (Clock::now() < settle && window.runOnce()) {
     }
@@ -365,7 +367,13 @@ void BM_Window(benchmark::State& state) {
     state.counters["text_mpx"] = d.texts().pixels() / 1e6;
   }
 }
-BENCHMARK(BM_Window)->ArgNames({"seconds", "heavy"})->Args({20, 1})->Args({6, 0})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Window)
+    ->ArgNames({"seconds", "level"})
+    ->Args({20, 950})
+    ->Args({20, 300})
+    ->Args({6, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
