@@ -629,6 +629,32 @@ TEST(FrontendAudio, EachSourcePlaysOnItsOwnChannel) {
   EXPECT_NE(log.str().find("NoSuchClip"), std::string::npos);
 }
 
+// Music loops are made when first asked for and let go once not heard for a
+// while; asked for again, they are made again and play.
+TEST(FrontendAudio, AMusicLoopNotHeardForAWhileIsLetGoAndComesBack) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::ostringstream log;
+  frontend::AudioMixer mixer(log);
+  ASSERT_TRUE(mixer.isOpen()) << log.str();
+  using K = AudioEvent::Kind;
+  mixer.waitAllReady(0);
+  const size_t effects = mixer.readyClips();
+  mixer.apply({{K::Play, 1, "TitleBGM", 1, true}}, 1);
+  mixer.waitAllReady(1);
+  EXPECT_EQ(mixer.readyClips(), effects + 1);
+  mixer.apply({{K::Play, 1, "MainBGM", 1, true}}, 2);  // the title's music is cut off
+  mixer.waitAllReady(2);
+  EXPECT_EQ(mixer.readyClips(), effects + 2);
+  for (int i = 0; i < 200; ++i) mixer.poll(10);
+  EXPECT_EQ(mixer.readyClips(), effects + 2) << "a few seconds: kept";
+  for (int i = 0; i < 200; ++i) mixer.poll(60);
+  EXPECT_EQ(mixer.readyClips(), effects + 1) << "the title's music is let go, the playing one stays";
+  EXPECT_TRUE(mixer.isPlaying(1));
+  mixer.apply({{K::Play, 2, "TitleBGM", 1, true}}, 61);
+  mixer.waitAllReady(61);
+  EXPECT_TRUE(Mix_Playing(mixer.channelOf(2)));
+}
+
 // Tinted and turned world sprites are baked once and drawn from the bake: the
 // pixels match SDL drawing the sprite itself (stretch, tint, turn, blend).
 TEST_F(RenderFixture, BakedWorldSpritesMatchTheSpriteDrawnByTheRenderer) {
