@@ -27,8 +27,8 @@ struct BakedSprite {
 
 class BakedSprites {
  public:
-  // The budget: four screens' worth (the heaviest gym keeps under two).
-  explicit BakedSprites(SDL_Renderer* renderer, size_t pixelBudget = 4u * 1080 * 1920);
+  // The budget: three screens' worth (the heaviest gym keeps under two).
+  explicit BakedSprites(SDL_Renderer* renderer, size_t pixelBudget = 3u * 1080 * 1920);
   ~BakedSprites();
   BakedSprites(const BakedSprites&) = delete;
   BakedSprites& operator=(const BakedSprites&) = delete;
