@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "core/data_ctrl.h"
 #include "dumbbells/dumbbell_panel.h"
 #include "frontend/draw_list.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_handles.h"
 #include "headless_game.h"
 #include "presentation/panel_on_off_manager.h"
+#include "presentation/ui_manager.h"
+#include "training/gold_mode_manager.h"
 
 using frontend::DamageStats;
 using frontend::IncrementalFrames;
@@ -273,6 +276,22 @@ TEST(DrawListGame, TheGymDrawnIncrementallyMatchesItDrawnWholeFrameByFrame) {
   frame("upgrade panel", 6);
   PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kUpgrade);
   frame("closed again", 6);
+  // Fever and gold mode: the skin's tint pulses every frame, drawn over art
+  // baked once in white rather than baked again for every shade.
+  DataCtrl::dataCtrl->feverCount = 200;
+  DataCtrl::dataCtrl->goldModeCount = 300;
+  GoldModeManager::instance->GoldModeBtn();
+  frame("fever starting", 30);
+  ASSERT_TRUE(UIManager::instance->isFever && GoldModeManager::instance->isGoldMode);
+  const auto bakes = [&] {
+    return incremental.drawing().scene().baked().bakes() + incremental.drawing().scene().widgetBakes().bakes();
+  };
+  const int before = bakes();
+  frame("fever pulsing", 60);
+  EXPECT_LE(bakes() - before, 6) << "a pulsing tint is not baked again shade by shade";
+  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kUpgrade);
+  tap("TapArea");
+  frame("fever with the upgrade panel open", 20);
   EXPECT_GT(partial, 60);
   EXPECT_LT(drawn, 0.5 * 1080 * 1920 * 120) << "most frames draw far less than the whole screen";
 }

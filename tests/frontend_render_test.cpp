@@ -17,6 +17,7 @@
 #include "frontend/audio_mixer.h"
 #include "frontend/font_set.h"
 #include "frontend/input_translate.h"
+#include "frontend/draw_image.h"
 #include "frontend/scene_signature.h"
 #include "frontend/screenshot.h"
 #include "frontend/window.h"
@@ -83,6 +84,51 @@ struct RenderFixture : ::testing::Test {
     o.addImage().sprite = sprite;
     o.image->color = c;
     return o;
+  }
+
+  // Test art for the world: a white disc with a see-through grey patch.
+  void writeDisc() {
+    testsupport::writeFile(dir.file("Disc.svg"),
+                           R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="120"><ellipse cx="40" cy="60" rx="38" ry="58" fill="#fff"/><rect x="10" y="10" width="30" height="40" fill="#444" opacity="0.6"/></svg>)");
+  }
+
+  // A canvas of the background colour for drawing with SDL itself, to compare with.
+  std::unique_ptr<OffscreenCanvas> sdlCanvas() {
+    auto c = std::make_unique<OffscreenCanvas>(1080, 1920, setup(dir.path()));
+    if (c->ok()) {
+      SDL_SetRenderDrawColor(c->renderer(), kBg >> 16, (kBg >> 8) & 255, kBg & 255, 255);
+      SDL_RenderClear(c->renderer());
+    }
+    return c;
+  }
+
+  // The disc of the world tests (1.3 x 1.95 units about its middle, camera
+  // size 7) as SDL draws it itself.
+  void sdlDisc(OffscreenCanvas& ref, Vec2 at, float rotation, SDL_Color tint, bool flip = false) {
+    const float ppu = 1920.0f / 14, w = 1.3f * ppu, h = 1.95f * ppu;
+    const frontend::SpriteTexture& t = ref.drawing().sprites().getForSize("Disc", w, h);
+    ASSERT_TRUE(t.texture);
+    SDL_FRect dst{540 + at.x * ppu - 0.5f * w, 960 - at.y * ppu - 0.5f * h, w, h};
+    SDL_FPoint pivot{0.5f * w, 0.5f * h};
+    SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t.texture, tint.a);
+    SDL_RenderCopyExF(ref.renderer(), t.texture, nullptr, &dst, -rotation, &pivot, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+
+  // The largest difference of a colour channel between what was drawn and
+  // `ref` over an area (every `step`-th pixel), and how much of ref is lit.
+  struct Difference {
+    int worst = 0, lit = 0;
+  };
+  Difference differ(const OffscreenCanvas& ref, Rect area, int step) {
+    Difference d;
+    for (int y = static_cast<int>(area.y); y < area.y + area.h; y += step)
+      for (int x = static_cast<int>(area.x); x < area.x + area.w; x += step) {
+        const SDL_Color a = out->pixel(x, y), b = ref.pixel(x, y);
+        d.worst = std::max({d.worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        d.lit += !isBg(b);
+      }
+    return d;
   }
 
   // Share of the pixels in r (output pixels) that are not background.
@@ -273,6 +319,48 @@ TEST_F(RenderFixture, WrappedTextStaysInsideItsWidthAndOutlinesSurroundIt) {
   }
   EXPECT_GT(rowsWithInk, 100) << "several lines";
   EXPECT_GT(outlinePixels, 500);
+}
+
+// A label that must stay in its box is drawn at the size the fit step chose,
+// and what still overflows at that size is cut at the box's edges; an outline
+// too. Without fitToBox the same text runs out of its box.
+TEST_F(RenderFixture, AFitToBoxLabelDrawsNothingOutsideItsBox) {
+  GameObject& box = canvas->createChild("Price");
+  box.localPosition = {300, 700};
+  box.size = {400, 90};
+  Text& t = box.addText();
+  t.text = "7,538,461,685,180,660,000,000,000,000,000,000,000,000,000,000,000,000";
+  t.fontSize = 80;
+  t.minFontSize = 30;
+  t.outline = 4;
+  t.outlineColor = Color::hex(0xFF0000);
+  auto inkOutside = [&] {
+    int n = 0;
+    for (int y = 600; y < 900; ++y)
+      for (int x = 0; x < 1080; ++x)
+        if (!isBg(out->pixel(x, y)) && !(x >= 300 && x < 700 && y >= 700 && y < 790)) ++n;
+    return n;
+  };
+  auto inkRows = [&] {
+    int first = 1920, last = -1;
+    for (int y = 600; y < 900; ++y)
+      for (int x = 300; x < 700; ++x)
+        if (!isBg(out->pixel(x, y))) first = std::min(first, y), last = std::max(last, y);
+    return last - first + 1;
+  };
+  draw();
+  EXPECT_GT(inkOutside(), 1000) << "unfitted, the text runs out of its box";
+  EXPECT_GT(inkRows(), 55) << "at fontSize";
+  t.fitToBox = true;
+  t.shownFontSize = 30;  // the smallest: the text still overflows
+  draw();
+  EXPECT_EQ(inkOutside(), 0);
+  EXPECT_GT(covered({300, 700, 400, 90}), 0.1) << "the part inside is drawn";
+  EXPECT_LT(inkRows(), 50) << "at shownFontSize";
+  // The edges cut the glyphs: ink reaches both sides of the box.
+  int left = 0, right = 0;
+  for (int y = 700; y < 790; ++y) left += !isBg(out->pixel(300, y)), right += !isBg(out->pixel(699, y));
+  EXPECT_GT(left + right, 0);
 }
 
 TEST_F(RenderFixture, WorldSpritesFollowTheCameraSortingOrderAndPivot) {
@@ -541,12 +629,36 @@ TEST(FrontendAudio, EachSourcePlaysOnItsOwnChannel) {
   EXPECT_NE(log.str().find("NoSuchClip"), std::string::npos);
 }
 
+// Music loops are made when first asked for and let go once not heard for a
+// while; asked for again, they are made again and play.
+TEST(FrontendAudio, AMusicLoopNotHeardForAWhileIsLetGoAndComesBack) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::ostringstream log;
+  frontend::AudioMixer mixer(log);
+  ASSERT_TRUE(mixer.isOpen()) << log.str();
+  using K = AudioEvent::Kind;
+  mixer.waitAllReady(0);
+  const size_t effects = mixer.readyClips();
+  mixer.apply({{K::Play, 1, "TitleBGM", 1, true}}, 1);
+  mixer.waitAllReady(1);
+  EXPECT_EQ(mixer.readyClips(), effects + 1);
+  mixer.apply({{K::Play, 1, "MainBGM", 1, true}}, 2);  // the title's music is cut off
+  mixer.waitAllReady(2);
+  EXPECT_EQ(mixer.readyClips(), effects + 2);
+  for (int i = 0; i < 200; ++i) mixer.poll(10);
+  EXPECT_EQ(mixer.readyClips(), effects + 2) << "a few seconds: kept";
+  for (int i = 0; i < 200; ++i) mixer.poll(60);
+  EXPECT_EQ(mixer.readyClips(), effects + 1) << "the title's music is let go, the playing one stays";
+  EXPECT_TRUE(mixer.isPlaying(1));
+  mixer.apply({{K::Play, 2, "TitleBGM", 1, true}}, 61);
+  mixer.waitAllReady(61);
+  EXPECT_TRUE(Mix_Playing(mixer.channelOf(2)));
+}
+
 // Tinted and turned world sprites are baked once and drawn from the bake: the
 // pixels match SDL drawing the sprite itself (stretch, tint, turn, blend).
 TEST_F(RenderFixture, BakedWorldSpritesMatchTheSpriteDrawnByTheRenderer) {
-  testsupport::writeFile(dir.file("Disc.svg"),
-                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="120"><ellipse cx="40" cy="60" rx="38" ry="58" fill="#fff"/><rect x="10" y="10" width="30" height="40" fill="#444" opacity="0.6"/></svg>)");
-  const float ppu = 1920.0f / 14;
+  writeDisc();
   struct Case {
     Vec2 at;
     float rotation, alpha;
@@ -568,32 +680,53 @@ TEST_F(RenderFixture, BakedWorldSpritesMatchTheSpriteDrawnByTheRenderer) {
   ASSERT_GE(out->drawing().scene().baked().size(), 3u);
 
   // The same sprites drawn straight with SDL.
-  OffscreenCanvas ref(1080, 1920, setup(dir.path()));
-  ASSERT_TRUE(ref.ok());
-  SDL_Renderer* r = ref.renderer();
-  SDL_SetRenderDrawColor(r, kBg >> 16, (kBg >> 8) & 255, kBg & 255, 255);
-  SDL_RenderClear(r);
-  const float w = 1.3f * ppu, h = 1.95f * ppu;
-  const frontend::SpriteTexture& t = ref.drawing().sprites().getForSize("Disc", w, h);
-  ASSERT_TRUE(t.texture);
-  for (const Case& c : cases) {
-    const float px = 540 + c.at.x * ppu, py = 960 - c.at.y * ppu;
-    SDL_FRect dst{px - 0.5f * w, py - 0.5f * h, w, h};
-    SDL_FPoint pivot{0.5f * w, 0.5f * h};
-    SDL_SetTextureColorMod(t.texture, 255, 158, 79);
-    SDL_SetTextureAlphaMod(t.texture, static_cast<Uint8>(c.alpha * 255 + 0.5f));
-    SDL_RenderCopyExF(r, t.texture, nullptr, &dst, -c.rotation, &pivot, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  auto refCanvas = sdlCanvas();
+  ASSERT_TRUE(refCanvas->ok());
+  OffscreenCanvas& ref = *refCanvas;
+  for (const Case& c : cases)
+    sdlDisc(ref, c.at, c.rotation, {255, 158, 79, static_cast<Uint8>(c.alpha * 255 + 0.5f)}, c.flip);
+  SDL_RenderPresent(ref.renderer());
+  const Difference d = differ(ref, {0, 0, 1080, 1920}, 2);
+  EXPECT_GT(d.lit, 4 * 3000);  // the sprites are there at all
+  EXPECT_LE(d.worst, 4);
+}
+
+// A tint that changes every frame (the fever pulse) is applied as the art is
+// drawn over one white bake, and art that changes size every frame (a spark
+// shrinking) is drawn straight: neither bakes anew each frame, and the pixels
+// are still SDL's own for the sprite.
+TEST_F(RenderFixture, PulsingTintsAndShrinkingSparksAreNotBakedEveryFrame) {
+  writeDisc();
+  GameObject& arm = game.createObject("Arm");
+  arm.localPosition = {-1.5f, 1};
+  arm.localRotation = 25;
+  arm.addSpriteRenderer().sprite = "Disc";
+  arm.spriteRenderer->size = {1.3f, 1.95f};
+  GameObject& spark = game.createObject("Spark");
+  spark.localPosition = {1.8f, -2};
+  spark.addSpriteRenderer().sprite = "Disc";
+  auto pulse = [](int f) { return Color{1, 1 - 0.02f * f, 1 - 0.03f * f, 1}; };
+  int bakesAfterStart = 0;
+  for (int f = 0; f < 12; ++f) {
+    arm.spriteRenderer->color = pulse(f);
+    spark.localScale = {1 - 0.05f * f, 1 - 0.05f * f};
+    spark.localRotation = 9.0f * f;
+    draw();
+    if (f == 3) bakesAfterStart = out->drawing().scene().baked().bakes();
   }
-  SDL_RenderPresent(r);
-  int worst = 0, lit = 0;
-  for (int y = 0; y < 1920; y += 2)
-    for (int x = 0; x < 1080; x += 2) {
-      const SDL_Color a = out->pixel(x, y), b = ref.pixel(x, y);
-      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      lit += !isBg(b);
-    }
-  EXPECT_GT(lit, 4 * 3000);  // the sprites are there at all
-  EXPECT_LE(worst, 4);
+  EXPECT_LE(out->drawing().scene().baked().bakes() - bakesAfterStart, 1);
+  EXPECT_LE(out->drawing().scene().baked().size(), 6u);
+
+  // The arm as SDL draws it with the last tint (the spark is left out of the comparison).
+  auto refCanvas = sdlCanvas();
+  ASSERT_TRUE(refCanvas->ok());
+  OffscreenCanvas& ref = *refCanvas;
+  const Color c = pulse(11);
+  sdlDisc(ref, {-1.5f, 1}, 25, {frontend::toByte(c.r), frontend::toByte(c.g), frontend::toByte(c.b), 255});
+  SDL_RenderPresent(ref.renderer());
+  const Difference d = differ(ref, {0, 500, 540, 600}, 1);
+  EXPECT_GT(d.lit, 20000);
+  EXPECT_LE(d.worst, 4);
 }
 
 TEST_F(RenderFixture, AnOpaquePanelLeavesTheWorldRoundItAsItWas) {

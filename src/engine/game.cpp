@@ -636,13 +636,19 @@ void Game::postAudio(AudioEvent e) {
     playedClips_.push_back(e.clip);
     if (playedClips_.size() > 4096) playedClips_.erase(playedClips_.begin(), playedClips_.begin() + 2048);
   }
-  if (audioEvents_.size() >= kMaxQueuedAudio) audioEvents_.erase(audioEvents_.begin());
-  audioEvents_.push_back(std::move(e));
+  if (audioRing_.empty()) audioRing_.resize(kMaxQueuedAudio);
+  const size_t slot = (audioHead_ + audioCount_) % kMaxQueuedAudio;
+  audioRing_[slot] = std::move(e);
+  if (audioCount_ < kMaxQueuedAudio) ++audioCount_;
+  else audioHead_ = (audioHead_ + 1) % kMaxQueuedAudio;  // the oldest was overwritten
 }
 
 std::vector<AudioEvent> Game::takeAudioEvents() {
   std::vector<AudioEvent> out;
-  out.swap(audioEvents_);
+  if (audioCount_ == 0) return out;
+  out.reserve(audioCount_);
+  for (size_t i = 0; i < audioCount_; ++i) out.push_back(std::move(audioRing_[(audioHead_ + i) % kMaxQueuedAudio]));
+  audioHead_ = audioCount_ = 0;
   return out;
 }
 

@@ -93,6 +93,7 @@ class Game {
   void focusField(GameObject* field);
 
   // Audio: sources post events; the front end drains them each display frame.
+  // The newest events are kept (at most a few hundred), oldest first.
   std::vector<AudioEvent> takeAudioEvents();
   void postAudio(AudioEvent e);
   uint32_t newAudioSourceId() { return ++audioIds_; }
@@ -173,7 +174,10 @@ class Game {
 
   std::map<int, std::unique_ptr<PointerState>> pointers_;
 
-  std::vector<AudioEvent> audioEvents_;
+  // A ring of the newest events not yet taken: when nothing drains it (no
+  // sound device), the oldest is overwritten, nothing is shifted.
+  std::vector<AudioEvent> audioRing_;
+  size_t audioHead_ = 0, audioCount_ = 0;
   std::vector<std::string> playedClips_;
   uint32_t audioIds_ = 0;
 };

@@ -86,7 +86,7 @@ AlphaTiles AlphaTileRows::finish() {
   return std::move(t_);
 }
 
-TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s) {
+TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s, AlphaTiles tiles) {
   TiledTexture out;
   if (!s) return out;
   out.texture.reset(SDL_CreateTextureFromSurface(r, s));
@@ -94,8 +94,12 @@ TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s) {
   SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);
   out.width = s->w;
   out.height = s->h;
-  out.tiles = AlphaTiles::measure(s);
+  out.tiles = std::move(tiles);
   return out;
+}
+
+TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s) {
+  return s ? makeTiledTexture(r, s, AlphaTiles::measure(s)) : TiledTexture{};
 }
 
 AlphaTiles AlphaTiles::measure(SDL_Surface* s) {

@@ -57,5 +57,7 @@ struct TiledTexture {
   int width = 0, height = 0;
 };
 TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s);
+// The same with the tiles of `s` already measured.
+TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s, AlphaTiles tiles);
 
 }  // namespace frontend

@@ -14,6 +14,11 @@ constexpr double kLateEffectSeconds = 0.25;
 constexpr int kFirstChannels = 16;
 // The clips are 16-bit stereo at this rate.
 constexpr int kClipRate = 44100;
+// A music loop not heard for this long is let go.
+constexpr double kMusicKeepSeconds = 30;
+
+// The game names its music loops "...BGM".
+bool isMusic(const std::string& clip) { return clip.size() > 3 && clip.compare(clip.size() - 3, 3, "BGM") == 0; }
 }  // namespace
 
 AudioMixer::AudioMixer(std::ostream& log) : log_(log) {
@@ -31,7 +36,8 @@ AudioMixer::AudioMixer(std::ostream& log) : log_(log) {
   allocated_ = Mix_AllocateChannels(kFirstChannels);
   {
     std::lock_guard lock(mu_);
-    for (const std::string& n : sound::clipNames()) todo_.push_back(n);
+    for (const std::string& n : sound::clipNames())
+      if (!isMusic(n)) todo_.push_back(n), asked_.insert(n);
     outstanding_ = todo_.size();
   }
   worker_ = std::thread([this] { work(); });
@@ -72,21 +78,48 @@ void AudioMixer::work() {
       std::lock_guard lock(mu_);
       done_.push_back(std::move(clip));
       if (outstanding_ > 0) --outstanding_;
-      if (todo_.empty()) {
-        cv_.notify_all();
-        return;
-      }
     }
     cv_.notify_all();
   }
 }
 
 void AudioMixer::request(const std::string& clip) {
-  std::lock_guard lock(mu_);
-  auto it = std::find(todo_.begin(), todo_.end(), clip);
-  if (it != todo_.end() && it != todo_.begin()) {
-    todo_.erase(it);
-    todo_.push_front(clip);
+  {
+    std::lock_guard lock(mu_);
+    if (asked_.insert(clip).second) {
+      todo_.push_front(clip);  // a music loop asked for the first time (or again)
+      ++outstanding_;
+    } else {
+      auto it = std::find(todo_.begin(), todo_.end(), clip);
+      if (it == todo_.end() || it == todo_.begin()) return;
+      todo_.erase(it);
+      todo_.push_front(clip);
+    }
+  }
+  cv_.notify_all();
+}
+
+void AudioMixer::releaseQuietMusic(double now) {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    Chunk& c = *it->second;
+    if (!c.clip.music || !c.chunk) {
+      ++it;
+      continue;
+    }
+    const bool heard = c.channel >= 0 && Mix_Playing(c.channel) && Mix_GetChunk(c.channel) == c.chunk;
+    if (heard || c.lastHeard == 0) c.lastHeard = now;
+    bool waitedFor = false;
+    for (const auto& [ch, p] : pending_) waitedFor = waitedFor || p.clip == it->first;
+    if (heard || waitedFor || now - c.lastHeard < kMusicKeepSeconds) {
+      ++it;
+      continue;
+    }
+    Mix_FreeChunk(c.chunk);
+    {
+      std::lock_guard lock(mu_);
+      asked_.erase(it->first);
+    }
+    it = chunks_.erase(it);
   }
 }
 
@@ -122,6 +155,7 @@ bool AudioMixer::isPlaying(uint32_t sourceId) const {
 void AudioMixer::play(int ch, const std::string& clip, bool loop, float volume) {
   auto it = chunks_.find(clip);
   if (it == chunks_.end() || !it->second->chunk) return;
+  it->second->channel = ch;
   Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
   Mix_PlayChannel(ch, it->second->chunk, loop ? -1 : 0);
 }
@@ -175,6 +209,7 @@ void AudioMixer::poll(double now) {
     std::string name = entry->clip.name;
     chunks_[name] = std::move(entry);
   }
+  if (++polls_ % 64 == 0) releaseQuietMusic(now);
   if (fresh.empty() || pending_.empty()) return;
   for (auto it = pending_.begin(); it != pending_.end();) {
     auto c = chunks_.find(it->second.clip);

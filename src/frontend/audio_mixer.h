@@ -1,9 +1,11 @@
 #pragma once
 // The game's audio sources on SDL_mixer: each source its own channel, so a new
-// clip on a source cuts off the last one there. Clips are synthesised on a
+// clip on a source cuts off the last one there. Effects are synthesised on a
 // worker thread right after start-up (the clip a source asks for first goes
-// first); a play that arrives before its clip is ready starts when it is, or
-// is dropped if it is a short effect that would now come too late.
+// first), music loops when first asked for; a play that arrives before its
+// clip is ready starts when it is, or is dropped if it is a short effect that
+// would now come too late. A music loop not heard for a while is let go (a
+// few megabytes each) and made again if it comes back.
 #include <SDL_mixer.h>
 
 #include <condition_variable>
@@ -36,7 +38,7 @@ class AudioMixer {
   void apply(const std::vector<engine::AudioEvent>& events, double realSeconds);
   // Takes clips the worker finished and starts plays that waited for them.
   void poll(double realSeconds);
-  // Blocks until every clip is synthesised (tests, benchmarks), then polls at `realSeconds`.
+  // Blocks until every clip asked for is synthesised (tests, benchmarks), then polls at `realSeconds`.
   void waitAllReady(double realSeconds);
 
   int channelOf(uint32_t sourceId) const;  // -1 when the source never played
@@ -53,7 +55,11 @@ class AudioMixer {
   struct Chunk {
     sound::Clip clip;
     Mix_Chunk* chunk = nullptr;
+    int channel = -1;       // where it last started
+    double lastHeard = 0;   // when it was last seen playing (music)
   };
+  // Lets go of music loops not heard for a while.
+  void releaseQuietMusic(double now);
   int channelFor(uint32_t sourceId);
   void play(int channel, const std::string& clip, bool loop, float volume);
   void request(const std::string& clip);
@@ -66,11 +72,13 @@ class AudioMixer {
   std::map<int, Pending> pending_;
   std::map<std::string, std::unique_ptr<Chunk>> chunks_;
   std::set<std::string> warned_;
+  unsigned polls_ = 0;
 
   // Shared with the worker.
   std::mutex mu_;
   std::condition_variable cv_;
   std::deque<std::string> todo_;
+  std::set<std::string> asked_;  // queued, being made or made
   std::vector<sound::Clip> done_;
   bool stop_ = false;
   size_t outstanding_ = 0;

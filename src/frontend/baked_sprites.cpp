@@ -16,7 +16,45 @@ SurfacePtr argbSurface(int w, int h) {
   return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
 }
 
+// A part whose tint or size changed on this many draws in a row moves...
+constexpr uint8_t kMoving = 2;
+// ...until it has stayed the same for this many.
+constexpr uint8_t kSettled = 30;
+// Beyond this many parts watched the bookkeeping starts afresh.
+constexpr size_t kMaxWatched = 4096;
+
+// One property's run of changes and of sameness; true while it moves.
+bool moving(bool changed, uint8_t& changes, uint8_t& steady) {
+  if (changed) {
+    changes = steady < kSettled ? static_cast<uint8_t>(std::min(255, changes + 1)) : 1;
+    steady = 0;
+  } else if (steady < kSettled) {
+    ++steady;
+  }
+  return changes >= kMoving && steady < kSettled;
+}
+
 }  // namespace
+
+BakedSprites::Motion BakedSprites::watch(const void* owner, int w, int h, SDL_Color rgb) {
+  if (!owner) return {};
+  if (watched_.size() > kMaxWatched) watched_.clear();
+  const uint32_t packed = (static_cast<uint32_t>(rgb.r) << 16) | (static_cast<uint32_t>(rgb.g) << 8) | rgb.b;
+  auto [it, fresh] = watched_.try_emplace(owner);
+  Watched& p = it->second;
+  if (fresh || p.lastFrame == frame_) {
+    // First seen, or drawn twice in one frame (its parts told apart by slot): no history to go by.
+    if (fresh) p.w = w, p.h = h, p.rgb = packed;
+    p.lastFrame = frame_;
+    return {p.tintChanges >= kMoving && p.tintSteady < kSettled, p.sizeChanges >= kMoving && p.sizeSteady < kSettled};
+  }
+  p.lastFrame = frame_;
+  Motion m;
+  m.tint = moving(p.rgb != packed, p.tintChanges, p.tintSteady);
+  m.size = moving(p.w != w || p.h != h, p.sizeChanges, p.sizeSteady);
+  p.w = w, p.h = h, p.rgb = packed;
+  return m;
+}
 
 BakedSprites::BakedSprites(SDL_Renderer* renderer, size_t pixelBudget) : renderer_(renderer), budget_(pixelBudget) {
   // The software renderer locks a streaming texture's own pixels, so a slot
@@ -92,17 +130,26 @@ const BakedSprite* BakedSprites::turned(const std::string& name, const SpriteTex
   std::snprintf(key, sizeof key, "|%dx%d|%dx%d|%02x%02x%02x|%d#", s.texWidth, s.texHeight, w, h, rgb.r, rgb.g, rgb.b,
                 flip);
   const std::string base = name + key;
-  // The n-th part drawn with this art in a frame takes the n-th slot, so two
-  // alike parts at different angles do not turn one slot back and forth.
+  // A slot that holds this very turn serves again (the world drawn in bands
+  // round an open panel draws each part once a band); otherwise the n-th part
+  // drawn with this art in a frame takes the n-th slot, so two alike parts at
+  // different angles do not turn one slot back and forth.
   constexpr int kMaxSlots = 16;
-  Entry* e = nullptr;
+  Entry *e = nullptr, *spare = nullptr;
   std::string k;
-  for (int i = 0; i < kMaxSlots && !e; ++i) {
+  for (int i = 0; i < kMaxSlots; ++i) {
     k = base + std::to_string(i);
     auto it = entries_.find(k);
     if (it == entries_.end()) break;
-    if (it->second.lastUsed != frame_ || i == kMaxSlots - 1) e = &it->second;
+    Entry& slot = it->second;
+    if (slot.turn && slot.turn->done && slot.turn->angle == angle && slot.turn->pivot.x == pivot.x &&
+        slot.turn->pivot.y == pivot.y) {
+      e = &slot;
+      break;
+    }
+    if (!spare && (slot.lastUsed != frame_ || i == kMaxSlots - 1)) spare = &slot;
   }
+  if (!e) e = spare;
   if (e) e->lastUsed = frame_;
   else e = &addSlot(k, SurfacePtr(stretchedSurface(s, w, h, rgb)));
   if (e->failed || !turnSlot(*e, angle, pivot, flip)) return nullptr;
@@ -174,9 +221,11 @@ void BakedSprites::endFrame() {
   ++frame_;
   std::vector<std::string> gone;
   // A part that stopped turning lets its slot go before long.
-  if (frame_ % 32 == 0)
+  if (frame_ % 32 == 0) {
     for (auto& [k, e] : entries_)
       if (e.turn && e.lastUsed + kIdleTurnFrames < frame_) gone.push_back(k);
+    std::erase_if(watched_, [&](const auto& kv) { return kv.second.lastFrame + kIdleTurnFrames < frame_; });
+  }
   for (auto& k : gone) drop(k);
   if (pixels_ <= budget_) return;
   // Oldest first, never what this frame drew.
@@ -194,8 +243,8 @@ void BakedSprites::endFrame() {
   for (auto& k : gone) drop(k);
 }
 
-void drawBaked(SDL_Renderer* r, const BakedSprite& b, int x, int y, Uint8 alpha) {
-  SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+void drawBaked(SDL_Renderer* r, const BakedSprite& b, int x, int y, Uint8 alpha, SDL_Color rgb) {
+  SDL_SetTextureColorMod(b.texture, rgb.r, rgb.g, rgb.b);
   SDL_SetTextureAlphaMod(b.texture, alpha);
   drawByTiles(r, b.texture, b.tiles, x + b.offsetX, y + b.offsetY, b.width, b.height, alpha < 255);
 }

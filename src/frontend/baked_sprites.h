@@ -27,7 +27,8 @@ struct BakedSprite {
 
 class BakedSprites {
  public:
-  explicit BakedSprites(SDL_Renderer* renderer, size_t pixelBudget = 24u << 20);
+  // The budget: three screens' worth (the heaviest gym keeps under two).
+  explicit BakedSprites(SDL_Renderer* renderer, size_t pixelBudget = 3u * 1080 * 1920);
   ~BakedSprites();
   BakedSprites(const BakedSprites&) = delete;
   BakedSprites& operator=(const BakedSprites&) = delete;
@@ -46,7 +47,16 @@ class BakedSprites {
   // budget, and of turning slots not drawn for a while.
   void endFrame();
 
+  // How a part (`owner`, the object drawing it) has been changing from draw
+  // to draw. A tint that moves (the fever pulse) is baked white and applied
+  // when drawn; a size that moves (sparks shrinking) is not baked at all.
+  struct Motion {
+    bool tint = false, size = false;
+  };
+  Motion watch(const void* owner, int w, int h, SDL_Color rgb);
+
   size_t size() const { return entries_.size(); }
+  size_t pixels() const { return pixels_; }
   // Art baked so far, each turn of a slot counted.
   int bakes() const { return bakes_; }
   // Frames a turning slot may go undrawn before it is let go.
@@ -76,8 +86,18 @@ class BakedSprites {
   SDL_Surface* stretchedSurface(const SpriteTexture& s, int w, int h, SDL_Color rgb);
   void drop(const std::string& key);
 
+  // What one part drew last, and how often that changed lately.
+  struct Watched {
+    int w = 0, h = 0;
+    uint32_t rgb = 0;
+    uint8_t tintChanges = 0, sizeChanges = 0;  // draws in a row that changed it
+    uint8_t tintSteady = 0, sizeSteady = 0;    // draws since the last change
+    uint64_t lastFrame = 0;
+  };
+
   SDL_Renderer* renderer_;
   size_t budget_;
+  std::unordered_map<const void*, Watched> watched_;
   size_t pixels_ = 0;
   uint64_t frame_ = 0;
   int bakes_ = 0;
@@ -85,7 +105,8 @@ class BakedSprites {
   std::unordered_map<std::string, Entry> entries_;
 };
 
-// Drawing a baked sprite whose whole-pixel box starts at (x, y).
-void drawBaked(SDL_Renderer* r, const BakedSprite& b, int x, int y, Uint8 alpha);
+// Drawing a baked sprite whose whole-pixel box starts at (x, y), its colours
+// multiplied by `rgb` (white for art baked in its tint).
+void drawBaked(SDL_Renderer* r, const BakedSprite& b, int x, int y, Uint8 alpha, SDL_Color rgb = {255, 255, 255, 255});
 
 }  // namespace frontend

@@ -431,6 +431,7 @@ DamageStats DrawList::run(const DrawList* previous, SDL_Rect output) {
         }
     }
     st.rects = static_cast<int>(rects.size());
+    st.damaged = std::move(rects);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   releaseHeld();

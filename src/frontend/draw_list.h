@@ -35,6 +35,7 @@ struct DamageStats {
   int rects = 0;          // damaged rectangles drawn
   long pixels = 0;        // their area
   int calls = 0;          // calls run
+  std::vector<SDL_Rect> damaged;  // the rectangles drawn again (empty when full)
 };
 
 class DrawList {

@@ -10,6 +10,11 @@
 
 namespace frontend {
 
+namespace {
+// A screen's worth of pixels of hidden art is made ready ahead.
+constexpr float kHiddenArtScreens = 1;
+}  // namespace
+
 using engine::Color;
 using engine::GameObject;
 using engine::Rect;
@@ -137,6 +142,57 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   }
   texts_.endFrame();
   baked_.endFrame();
+  sprites_.endFrame();
+  // A scene just loaded: what it has not shown yet (its panels) is made ready
+  // in the background.
+  if (game.sceneLoads() != preparedLoads_) prepareArt(game, view);
+}
+
+void SceneRenderer::prepareArt(const engine::Game& game, const View& view) {
+  preparedLoads_ = game.sceneLoads();
+  std::vector<LabelUse> labels;
+  prepareArt(sceneArt(game, view, &labels));
+  // The labels of hidden panels, rendered while the frame thread waits.
+  for (const LabelUse& l : labels) {
+    TextKey body, outline;
+    if (!textKeys(*l.text, l.box, l.scale, body, outline)) continue;
+    texts_.prepare(body);
+    if (outline.outline > 0) texts_.prepare(outline);
+  }
+}
+
+void SceneRenderer::prepareArt(const GymArt& gym) {
+  prepareArt(gym.sprites);
+  for (const TextKey& k : gym.labels) texts_.prepare(k);
+}
+
+bool SceneRenderer::prepareSome(std::chrono::steady_clock::time_point until) {
+  const bool sprites = sprites_.adoptSome(until);
+  return texts_.prepareSome(until) || sprites;
+}
+
+void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
+  // Hidden art is made ready up to a screen's worth, none of it larger than
+  // the screen (a fight's backdrop waits for its fight): memory follows what shows.
+  const float screen = engine::kCanvasWidth * engine::kCanvasHeight;
+  float hiddenLeft = kHiddenArtScreens * screen;
+  for (const ArtUse& use : uses) {
+    SpriteInfo info;
+    if (!sprites_.describe(use.sprite, info)) continue;
+    if (!use.shown) {
+      const float area = use.width * use.height;
+      if (area > screen || area > hiddenLeft) continue;
+      hiddenLeft -= area;
+    }
+    // As the drawing asks for it: stretchable art at the widget's scale, the rest for its box.
+    if (use.scale > 0 && (use.sliced || info.slice.x > 0 || info.slice.y > 0)) {
+      sprites_.prepare(use.sprite, use.scale);
+    } else if (use.fit && info.width > 0 && info.height > 0) {
+      sprites_.prepare(use.sprite, std::min(use.width / info.width, use.height / info.height));
+    } else {
+      sprites_.prepareForSize(use.sprite, use.width, use.height);
+    }
+  }
 }
 
 void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
@@ -191,20 +247,27 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
                          ix + iw >= canvasPx.x + canvasPx.w && iy + ih >= canvasPx.y + canvasPx.h;
       if (!hides) fillRect(r_, canvasPx, bg);
     }
-    if (software_ && !t.missing && t.pixels && iw > 0 && ih > 0) {
-      const SDL_Color rgb{toByte(c.r), toByte(c.g), toByte(c.b), 255};
+    // Art that changes size every frame (a spark shrinking) is drawn straight:
+    // a bake would be used once.
+    const SDL_Color rgb{toByte(c.r), toByte(c.g), toByte(c.b), 255};
+    const BakedSprites::Motion motion = software_ ? baked_.watch(o, iw, ih, rgb) : BakedSprites::Motion{};
+    if (software_ && !motion.size && !t.missing && t.pixels && iw > 0 && ih > 0) {
       const Uint8 alpha = toByte(c.a);
-      if (angle == 0 && flip == 0 && iw == t.texWidth && ih == t.texHeight && rgb.r == 255 && rgb.g == 255 &&
-          rgb.b == 255) {
-        SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+      // A tint that moves every frame (the fever pulse) is applied as the art is
+      // drawn, over art baked white, so one bake serves every shade of it.
+      const SDL_Color white{255, 255, 255, 255};
+      const SDL_Color baked = motion.tint ? white : rgb, applied = motion.tint ? rgb : white;
+      const bool upright = angle == 0 && flip == 0;
+      if (upright && iw == t.texWidth && ih == t.texHeight && baked.r == 255 && baked.g == 255 && baked.b == 255) {
+        SDL_SetTextureColorMod(t.texture, applied.r, applied.g, applied.b);
         SDL_SetTextureAlphaMod(t.texture, alpha);
         drawByTiles(r_, t.texture, t.tiles, ix, iy, iw, ih, alpha < 255);
         continue;
       }
-      const BakedSprite* b = angle == 0 && flip == 0 ? baked_.stretched(name, t, iw, ih, rgb)
-                                                     : baked_.turned(name, t, iw, ih, rgb, angle, pivot, flip);
+      const BakedSprite* b = upright ? baked_.stretched(name, t, iw, ih, baked)
+                                     : baked_.turned(name, t, iw, ih, baked, angle, pivot, flip);
       if (b) {
-        drawBaked(r_, *b, angle == 0 && flip == 0 ? ix : static_cast<int>(fx), angle == 0 && flip == 0 ? iy : static_cast<int>(fy), alpha);
+        drawBaked(r_, *b, upright ? ix : static_cast<int>(fx), upright ? iy : static_cast<int>(fy), alpha, applied);
         continue;
       }
     }

@@ -5,10 +5,12 @@
 // buttons' pressed look), scroll views clipping their content.
 #include <SDL.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/game.h"
 #include "frontend/baked_sprites.h"
+#include "frontend/scene_art.h"
 #include "frontend/sprite_cache.h"
 #include "frontend/text_cache.h"
 #include "frontend/view.h"
@@ -25,6 +27,20 @@ class SceneRenderer {
 
   // `realSeconds` drives the caret blink of a focused input field.
   void draw(const engine::Game& game, const View& view, double realSeconds);
+
+  // Has every sprite the scene can show (hidden panels too) rasterised on a
+  // worker thread, at the size it will be drawn, unless it already is.
+  void prepareArt(const engine::Game& game, const View& view);
+  // The same for art listed ahead (the gym's while the title shows).
+  void prepareArt(const std::vector<ArtUse>& uses);
+  void prepareArt(const GymArt& gym);
+  // Renders prepared texts and makes textures of the sprites rasterised
+  // ahead until `until` (the frame thread's time to spare before its next
+  // frame); true while some are left.
+  bool prepareSome(std::chrono::steady_clock::time_point until);
+
+  // The keys of a label's glyphs and of its outline (outline 0: none); false: nothing to draw.
+  static bool textKeys(const engine::Text& t, engine::Rect px, float scale, TextKey& body, TextKey& outline);
 
   // Pixels per world unit on the canvas for the game's camera (1920 / (2 x size)).
   static float canvasPixelsPerUnit(const engine::Camera& cam);
@@ -49,6 +65,7 @@ class SceneRenderer {
   WidgetBakes* bakes() { return software_ ? &widgets_ : nullptr; }
 
   SDL_Renderer* r_;
+  int preparedLoads_ = -1;  // the scene load whose art was last prepared
   SpriteCache& sprites_;
   TextCache& texts_;
   bool software_ = false;  // draws with the processor: baking pays off

@@ -1,23 +1,25 @@
 #include "frontend/scene_signature.h"
 
-#include <cstring>
+#include <bit>
+#include <functional>
 #include <string>
+#include <string_view>
+
+#include "frontend/hash_mix.h"
 
 namespace frontend {
 
 namespace {
 
+// A word at a time, and each text through the library's string hash (several
+// bytes a cycle), not a byte at a time: the walk runs every logic frame.
 struct Hasher {
   uint64_t h = 1469598103934665603ULL;
-  void bytes(const void* p, size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
-  }
-  void f(float v) { bytes(&v, sizeof v); }
-  void i(int64_t v) { bytes(&v, sizeof v); }
-  void s(const std::string& v) { i(static_cast<int64_t>(v.size())); bytes(v.data(), v.size()); }
-  void v2(engine::Vec2 v) { f(v.x); f(v.y); }
-  void c(const engine::Color& v) { f(v.r); f(v.g); f(v.b); f(v.a); }
+  void i(int64_t v) { h = hashMix(h, static_cast<uint64_t>(v)); }
+  void f(float v) { i(std::bit_cast<uint32_t>(v)); }
+  void s(const std::string& v) { i(static_cast<int64_t>(std::hash<std::string_view>()(v) ^ v.size())); }
+  void v2(engine::Vec2 v) { i((static_cast<int64_t>(std::bit_cast<uint32_t>(v.x)) << 32) | std::bit_cast<uint32_t>(v.y)); }
+  void c(const engine::Color& v) { v2({v.r, v.g}); v2({v.b, v.a}); }
 };
 
 void hashObject(const engine::GameObject& o, Hasher& h) {
@@ -30,7 +32,7 @@ void hashObject(const engine::GameObject& o, Hasher& h) {
   h.i(o.canvasOrder());
   if (auto* t = o.text.get()) {
     h.s(t->text); h.f(t->fontSize); h.c(t->color); h.i(static_cast<int>(t->align)); h.i(static_cast<int>(t->valign));
-    h.i(t->wrap); h.i(t->bold); h.f(t->outline); h.c(t->outlineColor);
+    h.i(t->wrap); h.i(t->bold); h.f(t->outline); h.c(t->outlineColor); h.i(t->fitToBox); h.f(t->drawnFontSize());
   }
   if (auto* m = o.image.get()) {
     h.s(m->sprite); h.c(m->color); h.i(static_cast<int>(m->fillMethod)); h.f(m->fillAmount); h.i(m->fillOrigin);

@@ -31,7 +31,7 @@ void OffscreenCanvas::draw(const engine::Game& game, double realSeconds) {
     last_ = frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, realSeconds); });
   } else {
     drawing_->scene().draw(game, view_, realSeconds);
-    last_ = {true, 1, static_cast<long>(surface_->w) * surface_->h, 0};
+    last_ = {true, 1, static_cast<long>(surface_->w) * surface_->h, 0, {}};
   }
   SDL_RenderPresent(renderer_.get());
 }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -19,6 +20,10 @@ namespace {
 constexpr float kMaxTextureSide = 4096;
 // A texture grows by at least this factor, so a size animation settles quickly.
 constexpr float kGrowStep = 1.25f;
+// Art of at least this many pixels (half a screen) lets go of them after this
+// many drawn frames (ten seconds) unused.
+constexpr int kLargePixels = 1080 * 1920 / 2;
+constexpr uint64_t kIdleFrames = 600;
 
 bool readText(const std::filesystem::path& p, std::string& out) {
   std::ifstream in(p, std::ios::binary);
@@ -138,6 +143,8 @@ SliceInsets SpriteCache::sliceOf(const std::string& name) {
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path dir, std::ostream* log)
     : renderer_(renderer), dir_(std::move(dir)), log_(log) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // A 4 x 4 magenta checker, drawn with nearest sampling so it stays sharp.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
   if (s) {
@@ -205,25 +212,94 @@ SpriteCache::Entry& SpriteCache::load(const std::string& name) {
   return e;
 }
 
-void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
+void SpriteCache::rasterSize(const Entry& e, float& ppu, int& w, int& h) {
   const float side = std::max(e.sprite.width, e.sprite.height);
   ppu = std::min(ppu, kMaxTextureSide / side);
-  const int w = std::max(1, static_cast<int>(std::ceil(e.sprite.width * ppu - 0.01f)));
-  const int h = std::max(1, static_cast<int>(std::ceil(e.sprite.height * ppu - 0.01f)));
-  SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!s) {
+  w = std::max(1, static_cast<int>(std::ceil(e.sprite.width * ppu - 0.01f)));
+  h = std::max(1, static_cast<int>(std::ceil(e.sprite.height * ppu - 0.01f)));
+}
+
+void SpriteCache::prepare(const std::string& name, float ppu) {
+  Entry& e = load(name);
+  ppu = std::max(ppu, 1.0f / 64);
+  if (e.sprite.missing || e.sprite.texture) return;
+  int w = 0, h = 0;
+  rasterSize(e, ppu, w, h);
+  if (!preparer_) preparer_ = std::make_unique<ArtPreparer>();
+  preparer_->add(name, e.svg, w, h);
+}
+
+void SpriteCache::prepareForSize(const std::string& name, float w, float h) {
+  Entry& e = load(name);
+  if (!e.sprite.missing && e.sprite.width > 0 && e.sprite.height > 0)
+    prepare(name, std::max(w / e.sprite.width, h / e.sprite.height));
+}
+
+void SpriteCache::finishPreparing() {
+  if (preparer_) preparer_->finish();
+}
+
+void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
+  int w = 0, h = 0;
+  rasterSize(e, ppu, w, h);
+  RasterisedSvg art;
+  if (!(preparer_ && preparer_->take(name, w, h, art))) art = rasteriseSvg(e.svg, w, h);
+  install(e, name, std::move(art));
+}
+
+bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {
+  if (!preparer_) return false;
+  std::string name;
+  RasterisedSvg art;
+  while (std::chrono::steady_clock::now() < until) {
+    if (!preparer_->takeAny(name, art)) return false;
+    Entry& e = load(name);
+    // Drawn meanwhile at its own size: the prepared pixels are not needed.
+    if (!e.sprite.missing && !e.sprite.texture) {
+      install(e, name, std::move(art));
+      e.lastUsed = frame_;
+    }
+  }
+  return true;
+}
+
+// The software renderer keeps a streaming texture's pixels where a lock finds
+// them: the texture holds the only copy and `pixels` becomes a view of it,
+// instead of a second copy kept for baking.
+TiledTexture SpriteCache::sharedPixelsTexture(SurfacePtr& pixels, AlphaTiles tiles) {
+  TiledTexture out;
+  TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
+  void* px = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t.get(), nullptr, &px, &pitch) != 0) return makeTiledTexture(renderer_, pixels.get(), std::move(tiles));
+  const size_t row = static_cast<size_t>(pixels->w) * 4;
+  for (int y = 0; y < pixels->h; ++y)
+    std::memcpy(static_cast<char*>(px) + static_cast<size_t>(y) * pitch,
+                static_cast<const char*>(pixels->pixels) + static_cast<size_t>(y) * pixels->pitch, row);
+  SDL_UnlockTexture(t.get());
+  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(px, pixels->w, pixels->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+  if (!view) return makeTiledTexture(renderer_, pixels.get(), std::move(tiles));
+  SDL_SetSurfaceBlendMode(view.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+  out.texture = std::move(t);
+  out.tiles = std::move(tiles);
+  out.width = pixels->w;
+  out.height = pixels->h;
+  pixels = std::move(view);
+  return out;
+}
+
+void SpriteCache::install(Entry& e, const std::string& name, RasterisedSvg art) {
+  if (!art.pixels) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" could not be drawn: " << IMG_GetError() << "\n";
     if (!e.sprite.texture) e.sprite.missing = true;
     e.frozen = true;  // a failed grow keeps the smaller texture and is not retried
     return;
   }
-  // In the screen's own layout (ARGB), so a copy is a plain copy with no swizzle.
-  SurfacePtr pixels(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-  TiledTexture made = makeTiledTexture(renderer_, pixels ? pixels.get() : s);
-  const int tw = s->w, th = s->h;
-  SDL_FreeSurface(s);
+  SurfacePtr pixels = std::move(art.pixels);
+  const int tw = pixels->w, th = pixels->h;
+  TiledTexture made = software_ ? sharedPixelsTexture(pixels, std::move(art.tiles))
+                                : makeTiledTexture(renderer_, pixels.get(), std::move(art.tiles));
   SDL_Texture* t = made.texture.get();
   if (!t) {
     if (log_) *log_ << "ironarm: sprite \"" << name << "\" has no texture: " << SDL_GetError() << "\n";
@@ -261,9 +337,32 @@ const SpriteTexture& SpriteCache::getForSize(const std::string& name, float w, f
   return get(name, std::max(w / e.sprite.width, h / e.sprite.height));
 }
 
+size_t SpriteCache::pixels() const {
+  size_t n = 0;
+  for (const auto& [name, e] : entries_)
+    if (e.sprite.texture) n += static_cast<size_t>(e.sprite.texWidth) * e.sprite.texHeight;
+  return n;
+}
+
+void SpriteCache::endFrame() {
+  if (++frame_ % 60 != 0) return;
+  for (auto& [name, e] : entries_) {
+    if (!e.sprite.texture || e.lastUsed + kIdleFrames >= frame_ || e.sprite.texWidth * e.sprite.texHeight < kLargePixels)
+      continue;
+    e.sprite.texture = nullptr;
+    e.sprite.pixels = nullptr;
+    e.sprite.texWidth = e.sprite.texHeight = 0;
+    e.sprite.pixelsPerUnit = 0;
+    e.sprite.tiles = {};
+    e.pixels.reset();
+    e.owned.reset();
+  }
+}
+
 const SpriteTexture& SpriteCache::get(const std::string& name, float ppu) {
   Entry& e = load(name);
   if (e.sprite.missing) return placeholder(name);
+  e.lastUsed = frame_;
   ppu = std::max(ppu, 1.0f / 64);
   if (!e.sprite.texture) {
     rasterise(e, name, ppu);

@@ -5,13 +5,16 @@
 // never fatal.
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 
 #include "frontend/alpha_tiles.h"
+#include "frontend/art_preparer.h"
 #include "frontend/sdl_handles.h"
 
 namespace frontend {
@@ -52,6 +55,20 @@ class SpriteCache {
   const SpriteTexture& get(const std::string& name, float pixelsPerUnit);
   // The sprite sharp at w x h output pixels when stretched to that box.
   const SpriteTexture& getForSize(const std::string& name, float w, float h);
+  // Has the sprite rasterised at `pixelsPerUnit` on a worker thread, ready for
+  // its first get at that scale; nothing when it is missing or already there.
+  void prepare(const std::string& name, float pixelsPerUnit);
+  // The same for the size it is shown at.
+  void prepareForSize(const std::string& name, float w, float h);
+  // Makes textures of sprites prepared ahead until `until`, so their first
+  // frame need not; true while some are left.
+  bool adoptSome(std::chrono::steady_clock::time_point until);
+  // Waits for everything asked to be prepared (tests and benchmarks).
+  void finishPreparing();
+  // Called once per drawn frame: large art not asked for in a while (the
+  // title's backdrop once the gym shows) lets go of its pixels; it is
+  // rasterised again, to the same pixels, if it is shown again.
+  void endFrame();
   // The sprite as last rasterised, or null when it never was.
   const SpriteTexture* peek(const std::string& name) const;
   // The SVG's own size and insets without rasterising it; false for a missing sprite.
@@ -59,6 +76,9 @@ class SpriteCache {
   bool exists(const std::string& name) const;
   const std::set<std::string>& missingNames() const { return missing_; }
   int rasterisations() const { return rasterisations_; }
+  // Pixels of the textures kept, and of sprites prepared and not yet taken.
+  size_t pixels() const;
+  size_t preparedPixels() const { return preparer_ ? preparer_->pixelsWaiting() : 0; }
   const std::filesystem::path& dir() const { return dir_; }
 
   // The sprite folder: $IRONARM_ASSETS/sprites when set, else the built-in assets folder's.
@@ -71,13 +91,20 @@ class SpriteCache {
     SurfacePtr pixels;
     std::string svg;  // the file text, kept for growing
     bool frozen = false;
+    uint64_t lastUsed = 0;  // the drawn frame it was last asked for
   };
   Entry& load(const std::string& name);
   SliceInsets sliceOf(const std::string& name);
   void rasterise(Entry& e, const std::string& name, float pixelsPerUnit);
+  // Makes the entry's texture from pixels rasterised for it.
+  void install(Entry& e, const std::string& name, RasterisedSvg art);
+  TiledTexture sharedPixelsTexture(SurfacePtr& pixels, AlphaTiles tiles);
+  // The texture size rasterising at that scale gives.
+  static void rasterSize(const Entry& e, float& pixelsPerUnit, int& w, int& h);
   const SpriteTexture& placeholder(const std::string& name);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   std::filesystem::path dir_;
   std::ostream* log_;
   std::unordered_map<std::string, Entry> entries_;
@@ -87,6 +114,8 @@ class SpriteCache {
   TexturePtr placeholderTex_;
   SpriteTexture placeholder_;
   int rasterisations_ = 0;
+  uint64_t frame_ = 0;
+  std::unique_ptr<ArtPreparer> preparer_;  // started on the first prepare
 };
 
 // The width and height an SVG declares (its width/height attributes, else its

@@ -2,16 +2,26 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "frontend/hash_mix.h"
 
 namespace frontend {
 
 namespace {
-// A text not drawn for this many frames (a few seconds) is let go; counters
-// that change every frame would otherwise fill memory.
-constexpr uint64_t kKeepFrames = 240;
+// A text drawn on fewer frames than this is a passing value (a counter, a
+// number flying off a tap)...
+constexpr uint32_t kSettledFrames = 20;
+// ...and goes once it has not been drawn for this many frames.
+constexpr uint64_t kPassingGraceFrames = 4;
+// A settled text (a panel's captions) stays this long after it was last
+// drawn, so a panel opened again finds its texts...
+constexpr uint64_t kKeepFrames = 60 * 60;
+// ...while all the texts kept stay within this many pixels (16 MB); the
+// least recently drawn go first.
+constexpr size_t kPixelBudget = 4u << 20;
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const TextKey& k) const {
@@ -29,11 +39,16 @@ const TextTexture* TextCache::get(const TextKey& key) {
   if (key.text.empty() || key.pixelSize <= 0) return nullptr;
   auto [it, fresh] = entries_.try_emplace(key);
   Entry& e = it->second;
+  if (fresh || e.lastUsed != frame_) e.framesDrawn += e.framesDrawn < kSettledFrames;
   e.lastUsed = frame_;
-  if (!fresh) return e.failed ? nullptr : &e.tex;
+  if (fresh) render(key, e);
+  return e.failed ? nullptr : &e.tex;
+}
+
+void TextCache::render(const TextKey& key, Entry& e) {
   e.failed = true;
   TTF_Font* font = fonts_.get(fonts_.choose(key.text, key.bold), key.bold, key.pixelSize, key.outline);
-  if (!font) return nullptr;
+  if (!font) return;
   TTF_SetFontWrappedAlign(font, key.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                 : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                 : TTF_WRAPPED_ALIGN_CENTER);
@@ -44,24 +59,75 @@ const TextTexture* TextCache::get(const TextKey& key) {
       tw <= key.wrapWidth)
     wrap = 0;
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), SDL_Color{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb), 255}, wrap);
-  if (!s) return nullptr;
+  if (!s) return;
   TiledTexture made = makeTiledTexture(renderer_, s);
   SDL_FreeSurface(s);
-  if (!made.texture) return nullptr;
+  if (!made.texture) return;
   e.tex.width = made.width;
   e.tex.height = made.height;
   e.tex.tiles = std::move(made.tiles);
   e.tex.texture = made.texture.get();
   e.owned = std::move(made.texture);
   e.failed = false;
+  e.pixels = static_cast<size_t>(made.width) * made.height;
+  pixels_ += e.pixels;
   ++renders_;
-  return &e.tex;
+}
+
+void TextCache::prepare(const TextKey& key) {
+  if (key.text.empty() || key.pixelSize <= 0 || entries_.count(key)) return;
+  // A quarter of the budget at most, so what is on screen always has room.
+  if (pixels_ + queuedPixels_ > kPixelBudget / 4) return;
+  queuedPixels_ += static_cast<size_t>(key.pixelSize) * key.pixelSize * 3 / 4 * (key.text.size() + 1);
+  queue_.push_back(key);
+}
+
+bool TextCache::prepareSome(std::chrono::steady_clock::time_point until) {
+  while (!queue_.empty() && std::chrono::steady_clock::now() < until) {
+    TextKey key = std::move(queue_.front());
+    queue_.pop_front();
+    auto [it, fresh] = entries_.try_emplace(key);
+    if (!fresh) continue;
+    Entry& e = it->second;
+    // Kept as a text that stays on screen: it is there for the panel that shows it.
+    e.framesDrawn = kSettledFrames;
+    e.lastUsed = frame_;
+    render(key, e);
+  }
+  if (queue_.empty()) queuedPixels_ = 0;
+  return !queue_.empty();
 }
 
 void TextCache::endFrame() {
   ++frame_;
-  if (frame_ % 60 != 0) return;
-  std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+  auto drop = [&](const Entry& e) {
+    pixels_ -= e.pixels;
+    return true;
+  };
+  std::erase_if(entries_, [&](const auto& kv) {
+    const Entry& e = kv.second;
+    const uint64_t idle = frame_ - e.lastUsed;
+    if (idle > kKeepFrames || (e.framesDrawn < kSettledFrames && idle > kPassingGraceFrames)) return drop(e);
+    return false;
+  });
+  if (pixels_ <= kPixelBudget) return;
+  // Over the budget: the least recently drawn go, never what this frame drew.
+  std::vector<std::pair<uint64_t, const TextKey*>> order;
+  for (const auto& [k, e] : entries_)
+    if (e.lastUsed + 1 < frame_) order.push_back({e.lastUsed, &k});
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TextKey> gone;
+  size_t left = pixels_;
+  for (const auto& [used, k] : order) {
+    if (left <= kPixelBudget * 3 / 4) break;
+    left -= entries_.find(*k)->second.pixels;
+    gone.push_back(*k);
+  }
+  for (const TextKey& k : gone) {
+    auto it = entries_.find(k);
+    pixels_ -= it->second.pixels;
+    entries_.erase(it);
+  }
 }
 
 }  // namespace frontend

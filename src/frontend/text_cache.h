@@ -5,7 +5,9 @@
 // texture several times slower.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -43,11 +45,20 @@ class TextCache {
 
   // Null for an empty text or one the font cannot render.
   const TextTexture* get(const TextKey& key);
-  // Called once per drawn frame: drops texts not drawn for a while.
+  // Queues a text for rendering ahead of its first get (a hidden panel's
+  // captions), as long as the texts kept and queued stay within a quarter of the budget.
+  void prepare(const TextKey& key);
+  // Renders queued texts until `until` (the frame thread's idle time); true
+  // while some are left.
+  bool prepareSome(std::chrono::steady_clock::time_point until);
+  // Called once per drawn frame. A text drawn on only a few frames (a counter
+  // that changes every frame) goes a few frames after it was last drawn; one
+  // that stayed on screen is kept for a while after it goes, within a budget.
   void endFrame();
 
   int renders() const { return renders_; }
   size_t size() const { return entries_.size(); }
+  size_t pixels() const { return pixels_; }
   FontSet& fonts() { return fonts_; }
 
  private:
@@ -58,13 +69,20 @@ class TextCache {
     TextTexture tex;
     TexturePtr owned;
     uint64_t lastUsed = 0;
+    uint32_t framesDrawn = 0;  // frames it was drawn on, up to a point
+    size_t pixels = 0;
     bool failed = false;
   };
 
+  void render(const TextKey& key, Entry& e);
+
   SDL_Renderer* renderer_;
   FontSet& fonts_;
+  std::deque<TextKey> queue_;
+  size_t queuedPixels_ = 0;  // a rough guess of the queue's size
   std::unordered_map<TextKey, Entry, KeyHash> entries_;
   uint64_t frame_ = 0;
+  size_t pixels_ = 0;
   int renders_ = 0;
 };
 

@@ -38,7 +38,8 @@ struct WidgetBake {
 
 class WidgetBakes {
  public:
-  explicit WidgetBakes(SDL_Renderer* renderer, size_t pixelBudget = 12u << 20);
+  // The budget: a screen and a half's worth (the heaviest panel keeps under one).
+  explicit WidgetBakes(SDL_Renderer* renderer, size_t pixelBudget = 3u * 1080 * 1920 / 2);
   WidgetBakes(const WidgetBakes&) = delete;
   WidgetBakes& operator=(const WidgetBakes&) = delete;
 

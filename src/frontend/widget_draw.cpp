@@ -158,16 +158,31 @@ void SceneRenderer::drawSlider(const engine::Slider& s, Rect px, float scale) {
   if (n > 0) part(s.fillSprite, s.fillColor, {inner.x, inner.y, inner.w * n, inner.h}, &s.fillSprite);
 }
 
+bool SceneRenderer::textKeys(const engine::Text& t, Rect px, float scale, TextKey& body, TextKey& outline) {
+  if (t.text.empty() || t.color.a <= 0) return false;
+  body.text = t.text;
+  // The size the fit step chose.
+  body.pixelSize = static_cast<int>(std::lround(t.drawnFontSize() * scale));
+  if (body.pixelSize < 2) return false;
+  body.bold = t.bold;
+  body.wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::lround(px.w))) : 0;
+  body.align = alignOf(t.align);
+  body.rgb = packRgb(t.color);
+  outline = body;
+  outline.outline = t.outlineColor.a > 0 ? static_cast<int>(std::lround(t.outline * scale)) : 0;
+  outline.rgb = packRgb(t.outlineColor);
+  return true;
+}
+
 void SceneRenderer::drawText(const engine::Text& t, Rect px, float scale) {
-  if (t.text.empty() || t.color.a <= 0) return;
-  TextKey key;
-  key.text = t.text;
-  key.pixelSize = static_cast<int>(std::lround(t.fontSize * scale));
-  if (key.pixelSize < 2) return;
-  key.bold = t.bold;
-  key.wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::lround(px.w))) : 0;
-  key.align = alignOf(t.align);
-  key.rgb = packRgb(t.color);
+  TextKey key, ok;
+  if (!textKeys(t, px, scale, key, ok)) return;
+  // A label that must stay in its box is cut at its edges.
+  std::optional<ClipScope> clip;
+  if (t.fitToBox) {
+    clip.emplace(r_, px);
+    if (clip->empty()) return;
+  }
   const TextTexture* body = texts_.get(key);
   if (!body) return;
   auto place = [&](const TextTexture& tex, float& x, float& y) {
@@ -180,11 +195,8 @@ void SceneRenderer::drawText(const engine::Text& t, Rect px, float scale) {
   };
   float x, y;
   place(*body, x, y);
-  const int outline = static_cast<int>(std::lround(t.outline * scale));
-  if (outline > 0 && t.outlineColor.a > 0) {
-    TextKey ok = key;
-    ok.outline = outline;
-    ok.rgb = packRgb(t.outlineColor);
+  const int outline = ok.outline;
+  if (outline > 0) {
     if (const TextTexture* ot = texts_.get(ok)) {
       const float a = t.outlineColor.a * t.color.a;
       fade(ot->texture, a);

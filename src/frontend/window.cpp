@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <ostream>
 
+#include "frontend/scene_art.h"
 #include "frontend/scene_signature.h"
 
 namespace frontend {
@@ -16,6 +20,8 @@ namespace {
 constexpr double kTickSeconds = 1.0 / 60;
 // While hidden nothing is drawn; the loop only looks for the window coming back.
 constexpr int kHiddenWaitMs = 100;
+// Work done ahead stops this long before the next logic tick is due.
+constexpr double kSpareMarginSeconds = 0.004;
 
 // Whether the accelerated renderer is OpenGL drawn by the processor (Mesa's
 // llvmpipe and friends on a machine without a graphics card). SDL's own
@@ -61,6 +67,12 @@ double GameWindow::now() const {
 
 GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(err) {
   programStart();  // fixes the start when main did not
+#ifdef __GLIBC__
+  // Images come and go every frame (the texts of counters): large blocks go
+  // straight back to the system instead of raising the heap's high-water mark.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
   epoch_ = std::chrono::steady_clock::now();
   const char* report = std::getenv("IRONARM_STARTUP_REPORT");
   reportStartup_ = report && *report && std::string(report) != "0";
@@ -113,6 +125,11 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_StopTextInput();  // desktops start with text input on; only a focused field wants it
 
+  // The gym's art is listed before the game runs (its managers are one of a
+  // kind) and rasterised in the background while the title shows.
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+  const GymArt gym = gymArt(View::fit(pw, ph));
   app_ = std::make_unique<app::GameApp>(options);
   try {
     app_->start();
@@ -129,6 +146,7 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   setup.fontPath = options.fontPath;
   setup.log = &err_;
   drawing_ = std::make_unique<Drawing>(renderer_.get(), setup, std::move(found.files));
+  drawing_->scene().prepareArt(gym);
   updateView();
   lastAdvance_ = nextTick_ = now();
   ok_ = true;
@@ -233,14 +251,15 @@ void GameWindow::updateTextInput() {
 
 bool GameWindow::runOnce() {
   if (!ok_ || quit_) return false;
-  // Sleep until the next logic tick unless input arrives first.
   double t = now();
   int waitMs = !visible_ ? kHiddenWaitMs : static_cast<int>(std::ceil((nextTick_ - t) * 1000));
+  // Input only acts at a logic tick, so the loop sleeps until the tick and
+  // then takes what came meanwhile: waiting on events instead wakes no sooner
+  // for the game, and a video driver that cannot wait for them (the off-screen
+  // one) polls every millisecond.
+  if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
   SDL_Event e;
-  if (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) {
-    handle(e);
-    while (SDL_PollEvent(&e)) handle(e);
-  }
+  while (SDL_PollEvent(&e)) handle(e);
   t = now();
   if (t >= nextTick_ || !visible_) {
     app_->advance(t - lastAdvance_);
@@ -265,13 +284,27 @@ bool GameWindow::runOnce() {
   updateTextInput();
   if (!visible_) return true;
   // Redraw only when something drawn changed (the caret blinks twice a second).
+  // The scene changes only in a logic frame, so a wake for input alone skips the check.
+  if (game.frame() == signedFrame_ && !dirty_ && !game.focusedField()) return true;
+  signedFrame_ = game.frame();
   uint64_t sig = sceneSignature(game);
   if (game.focusedField()) sig ^= static_cast<uint64_t>(std::fmod(t, 1.0) < 0.6) * 0x9e3779b97f4a7c15ULL;
   if (sig != lastSignature_ || dirty_) {
     if (dirty_) frames_.invalidate();  // resized or exposed: the surface may be new
-    if (software_) frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, t); });
-    else drawing_->scene().draw(game, view_, t);
-    SDL_RenderPresent(renderer_.get());
+    if (software_) {
+      const DamageStats& d = frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, t); });
+      // Only what was drawn again goes to the screen; a frame whose calls all
+      // match the last one's shows nothing new (the figure moved less than a pixel).
+      if (d.full || presented_ == 0) {
+        SDL_RenderPresent(renderer_.get());
+      } else if (!d.damaged.empty()) {
+        SDL_RenderFlush(renderer_.get());
+        SDL_UpdateWindowSurfaceRects(window_.get(), d.damaged.data(), static_cast<int>(d.damaged.size()));
+      }
+    } else {
+      drawing_->scene().draw(game, view_, t);
+      SDL_RenderPresent(renderer_.get());
+    }
     lastSignature_ = sig;
     dirty_ = false;
     if (++presented_ == 1 && reportStartup_) {
@@ -280,6 +313,11 @@ bool GameWindow::runOnce() {
       err_ << "ironarm: first frame after " << static_cast<int>(std::lround(ms)) << " ms\n" << std::flush;
     }
   }
+  // The time to spare before the next tick renders texts a hidden panel will show.
+  const double spare = nextTick_ - now() - kSpareMarginSeconds;
+  if (spare > 0)
+    drawing_->scene().prepareSome(std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(spare)));
   return true;
 }
 

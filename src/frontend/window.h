@@ -72,6 +72,7 @@ class GameWindow {
   std::chrono::steady_clock::time_point epoch_;
   double lastAdvance_ = 0, nextTick_ = 0;
   uint64_t lastSignature_ = 0;
+  int64_t signedFrame_ = -1;  // the logic frame the signature was last worked out for
   bool dirty_ = true;
   // The software renderer draws into the window's own surface, which keeps its
   // pixels from frame to frame: only what changed is drawn again.

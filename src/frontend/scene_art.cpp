@@ -1,0 +1,101 @@
+#include "frontend/scene_art.h"
+
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "app/game_app.h"
+#include "frontend/renderer.h"
+
+namespace frontend {
+
+namespace {
+
+struct Walk {
+  explicit Walk(const View& v) : view(v) {}
+  const View& view;
+  float ppu = 0;  // output pixels per world unit
+  std::vector<ArtUse> out;
+  std::set<std::tuple<std::string, int, int, int>> seen;
+
+  std::vector<ArtUse> hidden;  // under an inactive object: after what shows now
+  std::vector<LabelUse>* labels = nullptr;
+  bool shown = true;
+
+  void add(const std::string& sprite, float w, float h, float scale, bool sliced = false, bool fit = false) {
+    if (sprite.empty() || w < 0.5f || h < 0.5f) return;
+    if (seen.emplace(sprite, static_cast<int>(w), static_cast<int>(h), static_cast<int>(scale * 1000)).second)
+      (shown ? out : hidden).push_back({sprite, w, h, scale, sliced, fit, shown});
+  }
+
+  void object(const engine::GameObject& o, bool canvas) {
+    const bool wasShown = shown;
+    shown = shown && o.activeSelf();
+    canvas = canvas || o.isCanvasRoot();
+    if (canvas) {
+      const engine::Rect px = view.toPixels(o.canvasRect());
+      const engine::Vec2 cs = o.isCanvasRoot() ? engine::Vec2{1, 1} : o.canvasScale();
+      const float scale = std::min(std::fabs(cs.x), std::fabs(cs.y)) * view.scale;
+      if (o.image) add(o.image->sprite, px.w, px.h, scale, o.image->sliceInset > 0, o.image->preserveAspect);
+      if (o.text && labels) labels->push_back({o.text.get(), px, std::fabs(cs.y) * view.scale});
+      if (o.slider) {
+        add(o.slider->backgroundSprite, px.w, px.h, scale);
+        add(o.slider->fillSprite, px.w, px.h, scale);
+      }
+    } else if (ppu > 0 && (o.spriteRenderer || o.skinnedSprite)) {
+      const engine::Vec2 ws = o.worldScale();
+      const engine::Vec2 size = o.spriteRenderer ? o.spriteRenderer->size : engine::Vec2{1, 1};
+      const float w = std::fabs(size.x * ws.x) * ppu, h = std::fabs(size.y * ws.y) * ppu;
+      if (o.spriteRenderer) add(o.spriteRenderer->sprite, w, h, 0);
+      if (o.skinnedSprite) {
+        add(o.skinnedSprite->current(), w, h, 0);
+        // The other frames (faces, hair by grade) are as good as hidden.
+        const bool wasShown = shown;
+        shown = false;
+        for (const std::string& f : o.skinnedSprite->frames) add(f, w, h, 0);
+        shown = wasShown;
+      }
+    }
+    for (auto& c : o.children()) object(*c, canvas);
+    shown = wasShown;
+  }
+};
+
+}  // namespace
+
+std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels) {
+  Walk w(view);
+  w.labels = labels;
+  if (const engine::Camera* cam = game.mainCamera()) w.ppu = SceneRenderer::canvasPixelsPerUnit(*cam) * view.scale;
+  for (auto& r : game.roots()) w.object(*r, false);
+  w.out.insert(w.out.end(), w.hidden.begin(), w.hidden.end());
+  return std::move(w.out);
+}
+
+GymArt gymArt(const View& view) {
+  app::Options o;
+  o.memoryStore = true;
+  o.autoFlush = false;
+  o.offline = true;
+  o.startMain = true;
+  try {
+    app::GameApp scratch(o);
+    scratch.start();
+    for (int i = 0; i < 10 && scratch.game().sceneName() != "Main"; ++i) scratch.stepFrame();
+    if (scratch.game().sceneName() != "Main") return {};
+    GymArt art;
+    std::vector<LabelUse> labels;
+    art.sprites = sceneArt(scratch.game(), view, &labels);
+    for (const LabelUse& l : labels) {
+      TextKey body, outline;
+      if (!SceneRenderer::textKeys(*l.text, l.box, l.scale, body, outline)) continue;
+      art.labels.push_back(std::move(body));
+      if (outline.outline > 0) art.labels.push_back(std::move(outline));
+    }
+    return art;
+  } catch (const std::exception&) {
+    return {};  // art is then rasterised when first shown, as always
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,44 @@
+#pragma once
+// Every sprite a scene can show, hidden objects and panels included, with the
+// size it is drawn at: what the drawer asks the sprite cache for, so that it
+// can be rasterised before it is first needed.
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "frontend/text_cache.h"
+#include "frontend/view.h"
+
+namespace frontend {
+
+struct ArtUse {
+  std::string sprite;
+  float width = 0, height = 0;  // output pixels of its box
+  float scale = 0;              // output px per canvas px of the widget (0 in the world)
+  bool sliced = false;          // the widget slices its art by an inset of its own
+  bool fit = false;             // the art keeps its aspect inside the box
+  bool shown = true;            // false: under a hidden object (a closed panel)
+};
+
+// A label of the scene where it is drawn (valid while the scene is unchanged).
+struct LabelUse {
+  const engine::Text* text = nullptr;
+  engine::Rect box;   // output pixels
+  float scale = 0;    // output px per canvas px of its height
+};
+
+// What shows now first, then what is hidden, each in tree order; a sprite
+// is listed once per size. The labels go to `labels` when given.
+std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels = nullptr);
+
+// The art of the gym ("Main") as a fresh game shows it, found by building the
+// gym once headless (a store in memory, no services); its labels' texts go to
+// `labels` when given. Call it while no game runs in the process: the
+// managers are one of a kind. Empty if it fails.
+struct GymArt {
+  std::vector<ArtUse> sprites;
+  std::vector<TextKey> labels;
+};
+GymArt gymArt(const View& view);
+
+}  // namespace frontend
