@@ -10,6 +10,7 @@
 #endif
 #include <ostream>
 
+#include "core/app_services.h"
 #include "frontend/scene_art.h"
 #include "frontend/scene_signature.h"
 
@@ -18,8 +19,10 @@ namespace frontend {
 namespace {
 
 constexpr double kTickSeconds = 1.0 / 60;
-// While hidden nothing is drawn; the loop only looks for the window coming back.
-constexpr int kHiddenWaitMs = 100;
+// While hidden nothing is drawn; the loop wakes for the logic and to look for
+// the window coming back. Under the five frames one advance may run, so the
+// game's clock and countdowns keep time while hidden.
+constexpr int kHiddenWaitMs = 80;
 // Work done ahead stops this long before the next logic tick is due.
 constexpr double kSpareMarginSeconds = 0.004;
 
@@ -137,6 +140,19 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
     error_ = e.what();
     return;
   }
+  // The save export and import reach the system's clipboard and take a save
+  // file dropped on the window.
+  core::AppServices& services = core::appServices();
+  services.setClipboard = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+  services.clipboardText = [] {
+    std::string text;
+    if (char* c = SDL_GetClipboardText()) {
+      text = c;
+      SDL_free(c);
+    }
+    return text;
+  };
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   Found found = fonts.get();
   if (!found.ok) {
     error_ = found.error;
@@ -188,6 +204,12 @@ void GameWindow::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
+      break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        app_->dropSaveFile(e.drop.file);
+        SDL_free(e.drop.file);
+      }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       setHidden(true);
@@ -264,8 +286,11 @@ bool GameWindow::runOnce() {
   if (t >= nextTick_ || !visible_) {
     app_->advance(t - lastAdvance_);
     lastAdvance_ = t;
-    nextTick_ += kTickSeconds;
-    if (nextTick_ < t - 0.1) nextTick_ = t + kTickSeconds;  // after a stall, start afresh
+    // The battery saver wakes half as often and steps two logic frames each
+    // time, so at most 30 frames a second are drawn while the logic keeps its pace.
+    const double wake = core::frameCapOn() ? 1.0 / core::kSaverFramesPerSecond : kTickSeconds;
+    nextTick_ += wake;
+    if (nextTick_ < t - 0.1) nextTick_ = t + wake;  // after a stall, start afresh
   }
   engine::Game& game = app_->game();
   // The sound device opens once the first frame is up, so it does not delay it;
