@@ -93,4 +93,29 @@ TEST(SpritePreparing, APreparedSpriteIsTheSpriteRasterisedOnTheSpotAndOnlyAtItsS
   EXPECT_TRUE(samePixels(r.pixels, q.pixels));
 }
 
+TEST(SpritePreparing, ABackdropDrawnLargerGrowsOnTheWorkerWhileTheSmallerTextureServes) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  testsupport::TempDir dir;
+  testsupport::writeFile(dir.file("Backdrop.svg"),
+                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1100"><rect width="1000" height="1100" fill="#2c3a63"/><circle cx="500" cy="550" r="400" fill="#fc3"/></svg>)");
+  frontend::DrawingSetup setup;
+  setup.spriteDir = dir.path();
+  frontend::OffscreenCanvas canvas(100, 100, setup);
+  ASSERT_TRUE(canvas.ok());
+  frontend::SpriteCache& sprites = canvas.drawing().sprites();
+  ASSERT_EQ(sprites.get("Backdrop", 1).texWidth, 1000);
+  const int made = sprites.rasterisations();
+  // The camera zooms in: the frame is drawn from the texture there is.
+  EXPECT_EQ(sprites.get("Backdrop", 1.8f).texWidth, 1000);
+  EXPECT_EQ(sprites.rasterisations(), made) << "nothing rasterised in the frame";
+  sprites.finishPreparing();
+  const frontend::SpriteTexture& grown = sprites.get("Backdrop", 1.8f);
+  EXPECT_EQ(grown.texWidth, 1800);
+  EXPECT_EQ(sprites.rasterisations(), made + 1);
+  // Small art still grows at once: a bake of it costs little.
+  testsupport::writeFile(dir.file("Badge.svg"), R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="60"><rect width="90" height="60" fill="#fc3"/></svg>)");
+  EXPECT_EQ(sprites.get("Badge", 1).texWidth, 90);
+  EXPECT_EQ(sprites.get("Badge", 2).texWidth, 180);
+}
+
 }  // namespace

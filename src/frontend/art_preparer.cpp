@@ -61,8 +61,15 @@ bool ArtPreparer::take(const std::string& name, int w, int h, RasterisedSvg& out
 
 bool ArtPreparer::takeAny(std::string& name, RasterisedSvg& out) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (auto it = done_.begin(); it != done_.end(); it = done_.erase(it)) {
-    if (!it->second.art.pixels) continue;
+  for (auto it = done_.begin(); it != done_.end();) {
+    if (later_.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (!it->second.art.pixels) {
+      it = done_.erase(it);
+      continue;
+    }
     waiting_ -= static_cast<size_t>(it->second.w) * it->second.h;
     name = it->first;
     out = std::move(it->second.art);
@@ -70,6 +77,28 @@ bool ArtPreparer::takeAny(std::string& name, RasterisedSvg& out) {
     return true;
   }
   return false;
+}
+
+void ArtPreparer::addLater(const std::string& key, const std::string& svg, int w, int h) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!later_.insert(key).second) return;
+    asked_.emplace(key, true);
+    queue_.push_back({key, svg, w, h});
+  }
+  wake_.notify_one();
+}
+
+bool ArtPreparer::ready(const std::string& key, RasterisedSvg& out) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = done_.find(key);
+  if (it == done_.end()) return false;
+  if (it->second.art.pixels) waiting_ -= static_cast<size_t>(it->second.w) * it->second.h;
+  out = std::move(it->second.art);
+  done_.erase(it);
+  later_.erase(key);
+  asked_.erase(key);
+  return true;
 }
 
 void ArtPreparer::finish() {

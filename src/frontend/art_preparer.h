@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "frontend/alpha_tiles.h"
 #include "frontend/sdl_handles.h"
@@ -41,7 +42,13 @@ class ArtPreparer {
   // (not asked for, another size, or not done yet: then it is left to the caller).
   bool take(const std::string& name, int w, int h, RasterisedSvg& out);
   // Any one prepared sprite, to make its texture while there is time; false when none is done.
+  // Jobs queued with addLater are left to `ready`.
   bool takeAny(std::string& name, RasterisedSvg& out);
+  // A job of its own for `key` (several sizes of one sprite may be asked for
+  // over time), looked for with `ready` without waiting for it.
+  void addLater(const std::string& key, const std::string& svg, int w, int h);
+  // The pixels of an addLater job once they are done; false while it runs or waits.
+  bool ready(const std::string& key, RasterisedSvg& out);
   // Blocks until the queue is empty (tests and benchmarks).
   void finish();
   // Pixels prepared and not yet taken.
@@ -63,6 +70,7 @@ class ArtPreparer {
   std::deque<Job> queue_;
   std::unordered_map<std::string, Done> done_;
   std::unordered_map<std::string, bool> asked_;  // every name queued, by name
+  std::unordered_set<std::string> later_;         // the addLater jobs not yet taken
   std::string working_;  // the name being rasterised now
   size_t waiting_ = 0;
   bool stop_ = false;

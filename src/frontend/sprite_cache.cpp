@@ -247,6 +247,21 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
   install(e, name, std::move(art));
 }
 
+void SpriteCache::growLater(Entry& e, const std::string& name, float ppu) {
+  if (!preparer_) preparer_ = std::make_unique<ArtPreparer>();
+  RasterisedSvg art;
+  if (!e.growing.empty()) {
+    if (!preparer_->ready(e.growing, art)) return;  // still on its way: the smaller texture serves
+    e.growing.clear();
+    install(e, name, std::move(art));
+    return;
+  }
+  int w = 0, h = 0;
+  rasterSize(e, ppu, w, h);
+  e.growing = name + "@" + std::to_string(w) + "x" + std::to_string(h);
+  preparer_->addLater(e.growing, e.svg, w, h);
+}
+
 bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {
   if (!preparer_) return false;
   std::string name;
@@ -370,7 +385,14 @@ const SpriteTexture& SpriteCache::get(const std::string& name, float ppu) {
     const float side = std::max(e.sprite.width, e.sprite.height);
     const bool canGrow = e.sprite.texWidth < kMaxTextureSide && e.sprite.texHeight < kMaxTextureSide &&
                          e.sprite.pixelsPerUnit * side < kMaxTextureSide - 1;
-    if (canGrow && !e.frozen) rasterise(e, name, std::max(ppu, e.sprite.pixelsPerUnit * kGrowStep));
+    if (canGrow && !e.frozen) {
+      const float target = std::max(ppu, e.sprite.pixelsPerUnit * kGrowStep);
+      // A backdrop takes a quarter of a second to rasterise at twice the
+      // screen: while the camera zooms in it is drawn stretched and grows on
+      // the worker thread, instead of stopping the game for it.
+      if (e.sprite.texWidth * e.sprite.texHeight >= kLargePixels) growLater(e, name, target);
+      else rasterise(e, name, target);
+    }
   }
   if (e.sprite.missing || !e.sprite.texture) return placeholder(name);
   return e.sprite;

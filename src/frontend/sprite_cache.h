@@ -92,10 +92,13 @@ class SpriteCache {
     std::string svg;  // the file text, kept for growing
     bool frozen = false;
     uint64_t lastUsed = 0;  // the drawn frame it was last asked for
+    std::string growing;    // the larger size on its way from the worker thread, if any
   };
   Entry& load(const std::string& name);
   SliceInsets sliceOf(const std::string& name);
   void rasterise(Entry& e, const std::string& name, float pixelsPerUnit);
+  // Asks the worker for a larger texture, and installs it once it is there.
+  void growLater(Entry& e, const std::string& name, float pixelsPerUnit);
   // Makes the entry's texture from pixels rasterised for it.
   void install(Entry& e, const std::string& name, RasterisedSvg art);
   TiledTexture sharedPixelsTexture(SurfacePtr& pixels, AlphaTiles tiles);
