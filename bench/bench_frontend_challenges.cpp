@@ -22,20 +22,12 @@
 #include "core/player_manager.h"
 #include "frontend/screenshot.h"
 #include "presentation/camera_shake.h"
+#include "offline_main_scene.h"
 
 namespace {
 
 std::unique_ptr<app::GameApp> gym() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  app::Options o;
-  o.memoryStore = true;
-  o.autoFlush = false;
-  o.offline = true;
-  o.startMain = true;
-  auto g = std::make_unique<app::GameApp>(o);
-  g->start();
-  for (int i = 0; i < 10; ++i) g->stepFrame();
+  auto g = offlineMainScene(10);
   DataCtrl::dataCtrl->challengeLv = 8;
   DataCtrl::dataCtrl->playerCriticalProbability = 999;  // the player's critical face on nearly every tap
   return g;

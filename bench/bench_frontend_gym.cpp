@@ -17,20 +17,12 @@
 #include "frontend/screenshot.h"
 #include "list_scroll_sweep.h"
 #include "presentation/panel_on_off_manager.h"
+#include "offline_main_scene.h"
 
 namespace {
 
 std::unique_ptr<app::GameApp> gym() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  app::Options o;
-  o.memoryStore = true;
-  o.autoFlush = false;
-  o.offline = true;
-  o.startMain = true;
-  auto g = std::make_unique<app::GameApp>(o);
-  g->start();
-  for (int i = 0; i < 10; ++i) g->stepFrame();
+  auto g = offlineMainScene(10);
   return g;
 }
 
