@@ -144,10 +144,14 @@ TEST(SaveBackupTest, AKillDuringABackupLeavesTheSaveAndTheOlderBackupsWhole) {
   }
   EXPECT_EQ(testsupport::readFile(save), saveBytes);
   // Every backup in place is whole; what a kill cut short never shows as one.
+  // A kill between a new backup and the pruning of the oldest leaves one too
+  // many, which the next backup prunes.
   const auto backups = platform::listBackups(save);
-  EXPECT_LE(backups.size(), static_cast<size_t>(platform::kBackupsKept));
+  EXPECT_LE(backups.size(), static_cast<size_t>(platform::kBackupsKept) + 1);
   for (const std::string& b : backups) EXPECT_EQ(platform::checkSaveFile(b), "") << b;
   EXPECT_EQ(gemOf(backups.front()), 7);
+  ASSERT_FALSE(platform::writeBackup(save, error).empty()) << error;
+  EXPECT_EQ(platform::listBackups(save).size(), static_cast<size_t>(platform::kBackupsKept));
 }
 
 TEST(SaveBackupTest, AnHourOfPlayMakesAnotherBackupAndAFailedOneIsToldOnceWithoutStoppingTheGame) {
