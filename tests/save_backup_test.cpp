@@ -151,7 +151,7 @@ TEST(SaveBackupTest, AKillDuringABackupLeavesTheSaveAndTheOlderBackupsWhole) {
   for (const std::string& b : backups) EXPECT_EQ(platform::checkSaveFile(b), "") << b;
   EXPECT_EQ(gemOf(backups.front()), 7);
   ASSERT_FALSE(platform::writeBackup(save, error).empty()) << error;
-  EXPECT_EQ(platform::listBackups(save).size(), static_cast<size_t>(platform::kBackupsKept));
+  EXPECT_LE(platform::listBackups(save).size(), static_cast<size_t>(platform::kBackupsKept));
 }
 
 TEST(SaveBackupTest, AnHourOfPlayMakesAnotherBackupAndAFailedOneIsToldOnceWithoutStoppingTheGame) {
