@@ -111,6 +111,8 @@ TEST(Phrases, AmountsTitlesLabelsAndMultipliers) {
                    {ru, [] { return dumbbellReadyTitle(3); }, "Вызов с гантелями x3"},
                    {fr, [] { return labelValue(66, "30 !"); }, "Gemmes : 30 !"},
                    {en, [] { return labelValue(19, "500"); }, "EXP: 500"},
+                   {fr, [] { return std::string(colon()); }, " : "},
+                   {ja, [] { return std::string(colon()); }, ": "},
                    {ja, [] { return multiplierLabel("3.6"); }, "3.6倍"},
                    {ko, [] { return multiplierLabel("3.96"); }, "3.96배"},
                    {ru, [] { return multiplierLabel("3.6"); }, "3.6 раза"},

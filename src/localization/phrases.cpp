@@ -123,9 +123,9 @@ std::string goldAmountLabel(const std::string& amount) {
   return amount + " " + t(lang == kRu || lang == kUk ? kGoldAfterAmount : kGold);
 }
 
-std::string labelValue(int labelText, const std::string& value) {
-  return t(labelText) + (language() == kFr ? " : " : ": ") + value;
-}
+const char* colon() { return language() == kFr ? " : " : ": "; }
+
+std::string labelValue(int labelText, const std::string& value) { return t(labelText) + colon() + value; }
 
 std::string multiplierLabel(const std::string& value, int suffixText) {
   const int lang = language();

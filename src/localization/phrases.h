@@ -23,6 +23,8 @@ std::string dumbbellReadyTitle(int count);
 std::string goldAmountLabel(const std::string& amount);
 // A label text, the language's colon and a value ("Gemmes : 30").
 std::string labelValue(int labelText, const std::string& value);
+// The language's colon after a label, with its spaces (French puts one before it).
+const char* colon();
 // A multiplier ("x3.6") followed by its suffix text (25 by default), without
 // doubling the multiplier sign in languages whose suffix already says "times".
 std::string multiplierLabel(const std::string& value, int suffixText = 25);

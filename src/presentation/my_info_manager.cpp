@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "items/item_manager.h"
 #include "localization/language_manager.h"
+#include "localization/phrases.h"
 #include "presentation/number_format.h"
 #include "presentation/panel_on_off_manager.h"
 #include "upgrades/upgrade_manager.h"
@@ -90,33 +91,34 @@ void MyInfoManager::UpdatePanel() {
     std::string& s = line_;
     s.clear();
     s += upgradeName(0);
-    s += ": ";
+    s += phrases::colon();
     appendAmount(s, player ? player->playerPowerSum : 0.0, lang);
     s += '\n';
     s += upgradeName(3);
-    s += ": ";
+    s += phrases::colon();
     appendAmount(s, player ? player->playerMaxHpSum : 0.0, lang);
     s += '\n';
     s += upgradeName(4);
-    s += ": +";
+    s += phrases::colon();
+    s += '+';
     appendAmount(s, player ? player->playerRestoreHpSum : 0.0, lang);
     s += '/';
     s += text(kPerSecondText);
     s += '\n';
     s += criticalPowerString;
-    s += ": ";
+    s += phrases::colon();
     appendAmount(s, criticalPower * 100.0f, lang);  // single precision
     s += "%\n";
     s += criticalProbabilityString;
-    s += ": ";
+    s += phrases::colon();
     s += presentation::formatOneDecimal(criticalProbability * 0.1f);
     s += "%\n";
     s += text(kExpBonusText);
-    s += ": ";
+    s += phrases::colon();
     appendAmount(s, player ? player->expBuffSum * 100 : 0.0, lang);
     s += "%\n";
     s += text(kGoldBonusText);
-    s += ": ";
+    s += phrases::colon();
     appendAmount(s, player ? player->goldBuffSum * 100 : 0.0, lang);
     s += '%';
     if (InfoText->text != s) InfoText->text = s;
