@@ -1,5 +1,6 @@
 // Serves a folder on 127.0.0.1 only, with the types a wasm page needs
-// (instantiateStreaming wants application/wasm). Prints "listening PORT".
+// (instantiateStreaming wants application/wasm) and the cross-origin isolation
+// that lets a page share memory with its workers (threads). Prints "listening PORT".
 //   node serve.mjs DIR [PORT]   (PORT 0 or absent: any free port)
 import http from 'node:http';
 import fs from 'node:fs';
@@ -22,6 +23,9 @@ const server = http.createServer((req, res) => {
     res.writeHead(200, {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
       'Content-Length': st.size,
+      'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp',
+      'Cache-Control': 'no-cache',
     });
     fs.createReadStream(file).pipe(res);
   });
