@@ -8,12 +8,13 @@ source "$(dirname "$0")/web/env.sh"
 serve=0
 if [ "${1:-}" = --serve ]; then serve=1; shift; fi
 out="${1:-$REPO_ROOT/build-web}"
+mkdir -p "$out"
 
 "$WEB_TOOLS/build-deps.sh"
 "$WEB_TOOLS/subset-font.sh" > /dev/null
 emcmake cmake -S "$REPO_ROOT" -B "$out" -DIRONARM_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-  -DIRONARM_WEB_FONT="$WEB_DEPS/fonts/NotoSansCJK-game-Regular.ttc" > "$out.configure.log" 2>&1 \
-  || { tail -30 "$out.configure.log"; exit 1; }
+  -DIRONARM_WEB_FONT="$WEB_DEPS/fonts/NotoSansCJK-game-Regular.ttc" > "$out/configure.log" 2>&1 \
+  || { tail -30 "$out/configure.log"; exit 1; }
 cmake --build "$out" -j "$WEB_JOBS" --target ironarm_web
 
 out="$(cd "$out" && pwd)"

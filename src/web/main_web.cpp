@@ -8,6 +8,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "core/save_keys.h"
 #include "frontend/window.h"
 
 namespace {
@@ -36,6 +37,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ironarm_save_now() {
 
 // Frames drawn so far (a still screen draws none), for the page's rate figure.
 extern "C" EMSCRIPTEN_KEEPALIVE int ironarm_frames_presented() { return gWindow ? gWindow->framesPresented() : 0; }
+
+// A saved value's text ("" for a key the save does not have), for the page's
+// test that the save outlives a reload.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ironarm_saved_text(const char* key) {
+  static std::string text;
+  const core::SaveKey* k = core::findSaveKey(key);
+  text = gWindow && gWindow->ok() && k ? core::currentValueText(gWindow->app().store(), *k) : "";
+  return text.c_str();
+}
 
 int main() {
   frontend::markProgramStart();

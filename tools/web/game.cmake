@@ -48,7 +48,8 @@ set_target_properties(ironarm_web PROPERTIES OUTPUT_NAME index SUFFIX .html)
 target_link_options(ironarm_web PRIVATE
   -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMINIFY_HTML=0 -sPTHREAD_POOL_SIZE=8
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json"
-  "-sEXPORTED_FUNCTIONS=[_main,_ironarm_save_now,_ironarm_frames_presented]"
+  "-sEXPORTED_FUNCTIONS=[_main,_ironarm_save_now,_ironarm_frames_presented,_ironarm_saved_text]"
+  "-sEXPORTED_RUNTIME_METHODS=[ccall]"
   -lidbfs.js "SHELL:--pre-js ${web_dir}/save-sync.js" "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${IRONARM_WEB_FONT}@/fonts/${font_name}"
