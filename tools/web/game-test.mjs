@@ -59,14 +59,20 @@ try {
 
   // The title: one tap anywhere starts the game.
   const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-  const audioBefore = await audioState();
+  // Headless Chromium runs audio without a gesture whatever the autoplay
+  // flag says, so the context is put where a phone keeps it first.
+  const audioBefore = await page.evaluate(async () => {
+    const c = Module.SDL2 && Module.SDL2.audioContext;
+    if (!c) return 'none';
+    await c.suspend();
+    return c.state;
+  });
   await tap(page, 180, 400);
   await sleep(2500);
   await page.screenshot({ path: path.join(dir, 'gym-entered.png') });
-  // Headless Chromium may run audio before any gesture; a phone keeps it
-  // suspended until the tap, which the figures show.
   const audio = await audioState();
-  check('sound running after the tap', audio === 'running', `audio context ${audioBefore} before the tap, ${audio} after`);
+  check('the tap starts the sound', audioBefore === 'suspended' && audio === 'running',
+        `audio context ${audioBefore} before the tap, ${audio} after`);
 
   // Lifting (taps on the figure in the middle of the gym) and the frame rate
   // while the gym animates.
