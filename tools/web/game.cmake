@@ -53,5 +53,12 @@ target_link_options(ironarm_web PRIVATE
   -lidbfs.js "SHELL:--pre-js ${web_dir}/save-sync.js" "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${IRONARM_WEB_FONT}@/fonts/${font_name}"
-  "SHELL:--preload-file ${font_dir}/${bold_name}@/fonts/${bold_name}")
-set_property(TARGET ironarm_web APPEND PROPERTY LINK_DEPENDS ${web_dir}/save-sync.js ${web_dir}/shell.html)
+  "SHELL:--preload-file ${font_dir}/${bold_name}@/fonts/${bold_name}"
+  # The fallback for the letters the CJK font lacks (include/fontconfig/fontconfig.h).
+  "SHELL:--preload-file ${font_dir}/NotoSans-game-Regular.ttf@/fonts/NotoSans-game-Regular.ttf"
+  "SHELL:--preload-file ${font_dir}/NotoSans-game-Bold.ttf@/fonts/NotoSans-game-Bold.ttf")
+# The packed files are inputs of the link too.
+file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET ironarm_web APPEND PROPERTY LINK_DEPENDS ${web_dir}/save-sync.js ${web_dir}/shell.html
+  ${packed} ${IRONARM_WEB_FONT} ${font_dir}/${bold_name} ${font_dir}/NotoSans-game-Regular.ttf
+  ${font_dir}/NotoSans-game-Bold.ttf)
