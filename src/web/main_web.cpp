@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "core/save_keys.h"
 #include "frontend/window.h"
+#include "platform/http_client.h"
 
 namespace {
 
@@ -46,6 +47,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ironarm_saved_text(const char* key) 
   text = gWindow && gWindow->ok() && k ? core::currentValueText(gWindow->app().store(), *k) : "";
   return text.c_str();
 }
+
+// A GET through the game's own HTTP client (the one the coupon sheet comes
+// by), for the page's test of the fetch transport: ironarm_http_result() is
+// "" until the answer is in, then "ok|fail STATUS BYTES ERROR".
+namespace {
+std::string gHttpResult;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void ironarm_http_get(const char* url) {
+  gHttpResult.clear();
+  if (!gWindow || !gWindow->ok()) return;
+  gWindow->app().http().get(url, [](const platform::HttpResult& r) {
+    gHttpResult = std::string(r.ok ? "ok " : "fail ") + std::to_string(r.status) + " " +
+                  std::to_string(r.body.size()) + " " + r.error;
+  });
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ironarm_http_result() { return gHttpResult.c_str(); }
 
 int main() {
   frontend::markProgramStart();

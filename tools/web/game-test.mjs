@@ -54,6 +54,25 @@ try {
   check('first frame (cold)', drew, `${Math.round(first)} ms after navigation start, ${Date.now() - t0} ms wall clock`);
   if (!drew) throw new Error('no frame');
   check('a new game', (await saved(page, 'gold')) === '0', `gold ${await saved(page, 'gold')}`);
+
+  // The game's HTTP client (the coupon sheet's) over the browser's fetch,
+  // with its own rules: the status, the 1 MiB cap, the 10 s time-out.
+  const base = new URL(url);
+  const get = async (p, ms) => {
+    await page.evaluate((u) => Module.ccall('ironarm_http_get', null, ['string'], [u]), new URL(p, base).href);
+    await until(page, () => Module.ccall('ironarm_http_result', 'string', [], []) !== '', ms);
+    return page.evaluate(() => Module.ccall('ironarm_http_result', 'string', [], []));
+  };
+  const htmlSize = (await (await fetch(new URL('index.html', base))).arrayBuffer()).byteLength;
+  let r = await get('index.html', 5000);
+  check('HTTP: an answer and its body', r === `ok 200 ${htmlSize} `, r);
+  r = await get('no-such-file', 5000);
+  check('HTTP: a failing status', r.startsWith('fail 404') && r.includes('HTTP status 404'), r);
+  r = await get('index.wasm', 10000);
+  check('HTTP: an answer over the size cap', r.startsWith('fail') && r.includes('larger than 1048576'), r);
+  const ts = Date.now();
+  r = await get('__stall', 20000);
+  check('HTTP: no answer times out', r.startsWith('fail 0') && r.includes('timed out'), `${r.trim()} after ${Date.now() - ts} ms`);
   await sleep(1500);
   await page.screenshot({ path: path.join(dir, 'title.png') });
 

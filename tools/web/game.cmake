@@ -2,7 +2,7 @@
 # and configured with emcmake against the libraries of tools/web/build-deps.sh
 # (PKG_CONFIG_LIBDIR from tools/web/env.sh). The game's sources are the
 # desktop's; src/web holds what only the browser needs (its main, the HTTP
-# library without network) and tools/web/include the stand-ins for system
+# library over fetch) and tools/web/include the stand-ins for system
 # headers the toolchain lacks.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBLIBS REQUIRED IMPORTED_TARGET SDL2_image SDL2_ttf SDL2_mixer sdl2 sqlite3 zlib)
@@ -46,9 +46,9 @@ set_target_properties(ironarm_web PROPERTIES OUTPUT_NAME index SUFFIX .html)
 # PTHREAD_POOL_SIZE: workers made before main, so a thread starts at once
 # (the window waits for the font lookup's).
 target_link_options(ironarm_web PRIVATE
-  -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMINIFY_HTML=0 -sPTHREAD_POOL_SIZE=8
+  -sUSE_SDL=0 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMINIFY_HTML=0 -sPTHREAD_POOL_SIZE=8
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json"
-  "-sEXPORTED_FUNCTIONS=[_main,_ironarm_save_now,_ironarm_frames_presented,_ironarm_saved_text]"
+  "-sEXPORTED_FUNCTIONS=[_main,_ironarm_save_now,_ironarm_frames_presented,_ironarm_saved_text,_ironarm_http_get,_ironarm_http_result]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall]"
   -lidbfs.js "SHELL:--pre-js ${web_dir}/save-sync.js" "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

@@ -2,6 +2,7 @@
 // (instantiateStreaming wants application/wasm) and the cross-origin isolation
 // that lets a page share memory with its workers (threads). Prints "listening PORT".
 //   node serve.mjs DIR [PORT]   (PORT 0 or absent: any free port)
+// /__stall never answers, for the time-out of the game's HTTP client.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -15,6 +16,7 @@ const types = {
 
 const server = http.createServer((req, res) => {
   const rel = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+  if (rel === '/__stall') return;  // held open until the client gives up
   let file = path.join(root, rel);
   if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
   if (rel.endsWith('/')) file = path.join(file, 'index.html');

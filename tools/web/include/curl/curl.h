@@ -1,8 +1,7 @@
 #pragma once
 // The browser build's stand-in for the HTTP library: the calls the game's
-// HTTP client makes, answered by src/web/offline_curl.cpp, which has no
-// network. Every request fails at once, so the coupon panel shows its
-// "could not be fetched" state. Only what the game calls is declared.
+// HTTP client makes, answered over the browser's fetch by
+// src/web/fetch_curl.cpp. Only what the game calls is declared.
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +18,7 @@ typedef enum {
   CURLE_COULDNT_RESOLVE_PROXY = 5,
   CURLE_COULDNT_RESOLVE_HOST = 6,
   CURLE_COULDNT_CONNECT = 7,
+  CURLE_WRITE_ERROR = 23,
   CURLE_OPERATION_TIMEDOUT = 28,
   CURLE_SSL_CONNECT_ERROR = 35,
   CURLE_TOO_MANY_REDIRECTS = 47,
@@ -75,8 +75,8 @@ extern "C" {
 CURLcode curl_global_init(long flags);
 CURL* curl_easy_init();
 void curl_easy_cleanup(CURL* easy);
-CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...);
-CURLcode curl_easy_getinfo(CURL* easy, CURLINFO info, ...);
+CURLcode curl_easy_setopt(CURL* easy, int option, ...);  // int: va_start wants an unpromoted type
+CURLcode curl_easy_getinfo(CURL* easy, int info, ...);
 const char* curl_easy_strerror(CURLcode code);
 CURLM* curl_multi_init();
 CURLMcode curl_multi_cleanup(CURLM* multi);
