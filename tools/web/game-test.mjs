@@ -129,6 +129,31 @@ try {
   await sleep(1000);
   await page.screenshot({ path: path.join(dir, 'reloaded.png') });
 
+  // Hiding the page writes the save at once: with the timer out of the way,
+  // the gym's progress is in IndexedDB only if the hide wrote it.
+  await page.goto(`${url}?syncEveryMs=600000`, { waitUntil: 'load' });
+  await until(page, () => window.ironarm && ironarm.firstFrameMs !== null, 60000);
+  await sleep(1000);
+  await tap(page, 180, 400);
+  await sleep(2500);
+  const goldStart = Number(await saved(page, 'gold'));
+  for (let i = 0; i < 60 && Number(await saved(page, 'gold')) <= goldStart; ++i) {
+    await tap(page, 180, 380);
+    await sleep(250);
+  }
+  const goldHidden = Number(await saved(page, 'gold'));
+  const other = await browser.newPage();
+  await other.bringToFront();
+  const hidden = await until(page, () => document.visibilityState === 'hidden', 3000);
+  const written = await until(page, () => Module.saveSync.syncs() > 0, 5000);
+  await other.close();
+  await page.bringToFront();
+  await page.goto(`${url}?syncEveryMs=600000`, { waitUntil: 'load' });
+  await until(page, () => window.ironarm && ironarm.firstFrameMs !== null, 60000);
+  const goldBack = Number(await saved(page, 'gold'));
+  check('hiding the page writes the save', goldHidden > goldStart && hidden && written && goldBack >= goldHidden,
+        `gold ${goldStart} -> ${goldHidden} before hiding, ${goldBack} after the reload`);
+
   // Escape is the back key: it must not break the game.
   await page.keyboard.press('Escape');
   await sleep(500);

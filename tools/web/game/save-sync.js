@@ -29,7 +29,9 @@ Module.saveSync = typeof document === 'undefined' ? null : (function () {
       if (again) { again = false; flush(false); }
     });
   }
-  setInterval(function () { flush(false); }, 1000);
+  // ?syncEveryMs=N changes the timer (the test of the hide path sets it long).
+  var every = Number(new URLSearchParams(location.search).get('syncEveryMs')) || 1000;
+  setInterval(function () { flush(false); }, every);
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') flush(true);
   });
