@@ -8,6 +8,7 @@
 
 #include "app/game_app.h"
 #include "core/save_keys.h"
+#include "engine/float_text.h"
 #include "engine/game.h"
 #include "engine/input.h"
 
@@ -16,8 +17,7 @@ namespace app {
 namespace {
 
 bool toNumber(const std::string& s, double& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+  return engine::parseNumber(s, out) && std::isfinite(out);
 }
 
 std::string at(int lineNo) { return "line " + std::to_string(lineNo) + ": "; }

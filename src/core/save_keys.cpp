@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/stored_value.h"
+#include "engine/float_text.h"
 #include "platform/settings_store.h"
 
 namespace core {
@@ -48,11 +49,7 @@ const SaveKey* findSaveKey(const std::string& key) {
 }
 
 namespace {
-std::string floatText(float f) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return std::string(buf, r.ptr);
-}
+std::string floatText(float f) { return engine::shortestText(f); }
 }  // namespace
 
 std::string currentValueText(const platform::SettingsStore& store, const SaveKey& k) {
@@ -78,8 +75,7 @@ bool setValueFromText(platform::SettingsStore& store, const SaveKey& k, const st
     }
     case SaveKey::Kind::Float: {
       float v = 0;
-      auto r = std::from_chars(b, e, v);
-      if (r.ec != std::errc() || r.ptr != e) return false;
+      if (!engine::parseNumber(text, v)) return false;
       store.setFloat(k.key, v);
       return true;
     }

@@ -1,9 +1,9 @@
 #include "core/stored_value.h"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/float_text.h"
 #include "platform/settings_store.h"
 
 namespace core {
@@ -19,22 +19,12 @@ platform::SettingsStore& saveStore() {
 void setSaveStore(platform::SettingsStore* store) { gStore = store; }
 bool hasSaveStore() { return gStore != nullptr; }
 
-std::string doubleToText(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string doubleToText(double v) { return engine::shortestText(v); }
 
 bool textToDouble(std::string_view text, double& out) {
   if (text.empty()) return false;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  if (*b == '+') ++b;  // from_chars takes no leading plus
-  double v = 0;
-  auto r = std::from_chars(b, e, v);
-  if (r.ec != std::errc() || r.ptr != e) return false;
-  out = v;
-  return true;
+  if (text.front() == '+') text.remove_prefix(1);  // the number reader takes no leading plus
+  return engine::parseNumber(text, out);
 }
 
 StoredInt::operator int() const { return gStore->getInt(key_, def_); }

@@ -271,7 +271,7 @@ void GameWindow::updateTextInput() {
   }
 }
 
-bool GameWindow::runOnce() {
+bool GameWindow::runOnce(bool wait) {
   if (!ok_ || quit_) return false;
   double t = now();
   int waitMs = !visible_ ? kHiddenWaitMs : static_cast<int>(std::ceil((nextTick_ - t) * 1000));
@@ -279,7 +279,7 @@ bool GameWindow::runOnce() {
   // then takes what came meanwhile: waiting on events instead wakes no sooner
   // for the game, and a video driver that cannot wait for them (the off-screen
   // one) polls every millisecond.
-  if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+  if (waitMs > 0 && wait) SDL_Delay(static_cast<Uint32>(waitMs));
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   t = now();

@@ -38,8 +38,10 @@ class GameWindow {
   const std::string& error() const { return error_; }
 
   // One pass: waits for input or the next logic tick, steps the game, plays
-  // its sounds and redraws when needed. False once the game is over.
-  bool runOnce();
+  // its sounds and redraws when needed. False once the game is over. Without
+  // `wait` it never sleeps: a browser calls it once per display frame and a
+  // pass before the tick is due only takes the input.
+  bool runOnce(bool wait = true);
   // Runs until the window is closed or the game quits; the exit status.
   int run();
 

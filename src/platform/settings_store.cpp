@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/float_text.h"
+
 namespace platform {
 
 const StoreValue* SettingsStore::find(std::string_view key) const {
@@ -27,9 +29,7 @@ const std::string* SettingsStore::findString(std::string_view key) const {
 
 const std::string& StoreValue::text() const {
   if (textStale_) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d_);
-    s_.assign(buf, r.ptr);
+    s_ = engine::shortestText(d_);
     textStale_ = false;
   }
   return s_;
@@ -53,8 +53,7 @@ bool StoreValue::number(double& out) const {
     const char* e = b + s_.size();
     if (b != e && *b == '+') ++b;
     double v = 0;
-    auto r = std::from_chars(b, e, v);
-    hasNumber_ = !s_.empty() && r.ec == std::errc() && r.ptr == e;
+    hasNumber_ = !s_.empty() && engine::parseNumber(std::string_view(b, static_cast<std::size_t>(e - b)), v);
     if (hasNumber_) d_ = v;
   }
   if (hasNumber_) out = d_;

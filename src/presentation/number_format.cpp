@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/data_ctrl.h"
+#include "engine/float_text.h"
 
 namespace presentation {
 
@@ -175,10 +176,8 @@ template <typename F>
 void exactDecimal(F value, int precision, Decimal& x) {
   x.negative = std::signbit(value);
   if (value == 0) return;
-  char buf[40];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                 precision - 1);
-  readScientific(buf, res.ptr, x.negative, x);
+  const std::string text = engine::scientificText(std::fabs(static_cast<double>(value)), precision);
+  readScientific(text.data(), text.data() + text.size(), x.negative, x);
 }
 
 constexpr int kDoubleDigits = 15;
@@ -196,9 +195,8 @@ void decimalFromDouble(double value, Decimal& x) {
   x.negative = std::signbit(value);
   if (value == 0) return;
   if (std::fabs(value) < DBL_MIN) return exactDecimal(value, kDoubleDigits, x);
-  char buf[40];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-  readScientific(buf, res.ptr, x.negative, x);
+  const std::string text = engine::shortestScientific(std::fabs(value));
+  readScientific(text.data(), text.data() + text.size(), x.negative, x);
   if (x.count <= kDoubleDigits) return;
   if (x.count == kDoubleDigits + 1 && x.d[kDoubleDigits] == '5') return exactDecimal(value, kDoubleDigits, x);
   roundAt(x, kDoubleDigits);

@@ -158,7 +158,8 @@ void AchieveManager::UpdateAchievePanelText() {
   const std::pair<int, int> counts[3] = {
       {d.refineSum, d.achieveRefineSum}, {d.gachaSum, d.achieveGachaSum}, {d.adsSum, d.achieveAdsSum}};
   for (int k = 0; k < 3; ++k) {
-    const auto [progress, target] = counts[k];
+    // Plain copies: older clang (the browser toolchain) cannot capture a structured binding.
+    const int progress = counts[k].first, target = counts[k].second;
     writeLine_(kRefine + k, {progress, target, lang},
                [&] { return phrases::countLabel(progress) + " / " + phrases::countLabel(target); });
   }

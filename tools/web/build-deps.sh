@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build (SDL2, SDL2_image, SDL2_ttf with
-# freetype, SDL2_mixer, SQLite) from Debian's source packages with emscripten,
+# freetype, SDL2_mixer, SQLite, zlib) from Debian's source packages with emscripten,
 # into $WEB_DEPS (default build-web-deps/). Emscripten's own ports download
 # their sources, which these machines cannot do, hence Debian's.
 # Each library leaves a stamp, so a second run only checks them.
@@ -20,6 +20,13 @@ fi
 
 mkdir -p "$WEB_PREFIX/include" "$WEB_PREFIX/lib/pkgconfig" "$WEB_STAMPS" "$WEB_DEPS/src"
 done_step() { [ -f "$WEB_STAMPS/$1" ]; }
+# The game runs its helper threads in web workers: every object linked into it
+# needs the shared-memory build. A cache made with other flags is rebuilt.
+WEB_LIB_FLAGS="-pthread"
+if [ "$(cat "$WEB_STAMPS/flags" 2>/dev/null)" != "$WEB_LIB_FLAGS" ]; then
+  rm -f "$WEB_STAMPS"/{sdl2,freetype-zlib,sdl2_ttf,sdl2_image,sdl2_mixer,sqlite,zlib}
+  echo "$WEB_LIB_FLAGS" > "$WEB_STAMPS/flags"
+fi
 mark() { date -u +%FT%TZ > "$WEB_STAMPS/$1"; }
 log() { echo "[web-deps] $*" >&2; }
 
@@ -59,7 +66,9 @@ fetch() {
     if ! (cd "$WEB_DEPS/src/$pkg" && apt-get "${apt_opts[@]}" source -qq "$pkg" >/dev/null); then
       apt-get "${apt_opts[@]}" update -qq
       rm -rf "$WEB_DEPS/src/$pkg" && mkdir -p "$WEB_DEPS/src/$pkg"
-      (cd "$WEB_DEPS/src/$pkg" && apt-get "${apt_opts[@]}" source -qq "$pkg" >/dev/null)
+      # A mirror without the security pool still has the release's own version.
+      (cd "$WEB_DEPS/src/$pkg" && { apt-get "${apt_opts[@]}" source -qq "$pkg" >/dev/null 2>&1 ||
+        { rm -rf ./*; apt-get "${apt_opts[@]}" source -qq "$pkg/$suite" >/dev/null; }; })
     fi
     mark "src-$pkg"
   fi
@@ -76,7 +85,7 @@ cmake_lib() {
   emcmake cmake -S "$src" -B "$b" -G "Unix Makefiles" -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$WEB_PREFIX" \
     -DCMAKE_PREFIX_PATH="$WEB_PREFIX" -DCMAKE_FIND_ROOT_PATH="$WEB_PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF "$@" > "$WEB_DEPS/build/$name.configure.log" 2>&1 \
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$WEB_LIB_FLAGS" -DCMAKE_CXX_FLAGS="$WEB_LIB_FLAGS" "$@" > "$WEB_DEPS/build/$name.configure.log" 2>&1 \
     || { tail -40 "$WEB_DEPS/build/$name.configure.log"; exit 1; }
   cmake --build "$b" -j "$WEB_JOBS" > "$WEB_DEPS/build/$name.build.log" 2>&1 \
     || { tail -40 "$WEB_DEPS/build/$name.build.log"; exit 1; }
@@ -100,8 +109,10 @@ build_sdl2() {
 }
 build_freetype() {
   # Plain TrueType/OpenType outlines are all the game's fonts need.
+  # Compressed fonts through our zlib: the copy freetype bundles would clash with it.
   fetch freetype
-  cmake_lib freetype "$SRC" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_lib freetype "$SRC" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$WEB_PREFIX/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$WEB_PREFIX/include" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 build_sdl2_ttf() {
@@ -135,7 +146,7 @@ build_sqlite() {
   (cd "$b" && "$src/configure" --disable-tcl > configure.log 2>&1 && make sqlite3.c > make.log 2>&1) \
     || { tail -30 "$b/configure.log" "$b/make.log"; exit 1; }
   # No threads in the browser; no extension loading (no dlopen).
-  emcc -O2 -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_THREADSAFE=0 \
+  emcc -O2 $WEB_LIB_FLAGS -c "$b/sqlite3.c" -o "$b/sqlite3.o" -DSQLITE_THREADSAFE=0 \
     -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
   rm -f "$WEB_PREFIX/lib/libsqlite3.a"
   emar rcs "$WEB_PREFIX/lib/libsqlite3.a" "$b/sqlite3.o"
@@ -152,6 +163,30 @@ Version: $ver
 Libs: -L\${libdir} -lsqlite3
 Cflags: -I\${includedir}
 EOF
+}
+
+build_zlib() {
+  # The simulator's PNG plots; the game links it as a whole.
+  # Its CMake build wants the shared library too: the few sources by hand.
+  fetch zlib
+  local b="$WEB_DEPS/build/zlib" f
+  rm -rf "$b" && mkdir -p "$b"
+  # A CMake run in the tree renames its zconf.h.
+  cp "$( [ -f "$SRC/zconf.h" ] && echo "$SRC/zconf.h" || echo "$SRC/zconf.h.included")" "$b/zconf.h"
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+    emcc -O2 $WEB_LIB_FLAGS -DHAVE_UNISTD_H -I"$b" -c "$SRC/$f.c" -o "$b/$f.o"
+  done
+  rm -f "$WEB_PREFIX/lib/libz.a"
+  emar rcs "$WEB_PREFIX/lib/libz.a" "$b"/*.o
+  cp "$SRC/zlib.h" "$b/zconf.h" "$WEB_PREFIX/include/"
+  cat > "$WEB_PREFIX/lib/pkgconfig/zlib.pc" <<EOF2
+prefix=$WEB_PREFIX
+Name: zlib
+Description: zlib (emscripten build, static)
+Version: $(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$SRC/zlib.h")
+Libs: \${prefix}/lib/libz.a
+Cflags: -I\${prefix}/include
+EOF2
 }
 
 # The satellites' CMake builds write .pc files only for shared libraries; the
@@ -178,7 +213,8 @@ EOF
 
 t0=$SECONDS
 step sdl2 build_sdl2
-step freetype build_freetype
+step zlib build_zlib
+step freetype-zlib build_freetype
 step sdl2_ttf build_sdl2_ttf
 step sdl2_image build_sdl2_image
 step sdl2_mixer build_sdl2_mixer

@@ -12,13 +12,14 @@ probe="$WEB_TOOLS/probe"
 libs=(SDL2_image SDL2_ttf SDL2_mixer sdl2 sqlite3)
 # -mtail-call: coroutines that hand over to one another (symmetric transfer).
 # Exceptions stay off, as in this toolchain's default.
-cxxflags=(-std=c++20 -O2 -mtail-call -Wall -I"$WEB_TOOLS/include" $(pkg-config --cflags "${libs[@]}"))
+# -pthread: the web libraries are built for shared memory (the game's threads).
+cxxflags=(-std=c++20 -O2 -pthread -mtail-call -Wall -I"$WEB_TOOLS/include" $(pkg-config --cflags "${libs[@]}"))
 em++ "${cxxflags[@]}" -c "$probe/probe.cpp" -o "$out/probe.o"
 
 # -sUSE_SDL=0: our SDL2, not emscripten's built-in SDL 1 JS library.
 # -sMINIFY_HTML=0: this packaging's HTML minifier crashes.
 # autoResumeAudioContext/dynCall: used by SDL2's audio code from JS.
-ldflags=(-O2 -mtail-call -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
+ldflags=(-O2 -pthread -mtail-call -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
   '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]'
   '-sEXPORTED_FUNCTIONS=[_main,_probe_put,_probe_get]' '-sEXPORTED_RUNTIME_METHODS=[ccall]'
   -lidbfs.js --pre-js "$probe/save-sync.js" --shell-file "$probe/shell.html"

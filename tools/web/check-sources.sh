@@ -8,7 +8,7 @@ source "$(dirname "$0")/env.sh"
 "$WEB_TOOLS/build-deps.sh" > /dev/null 2>&1 || "$WEB_TOOLS/build-deps.sh"
 
 cd "$REPO_ROOT"
-flags="-std=c++20 -fsyntax-only -ferror-limit=0 -I$WEB_TOOLS/include -Isrc $(pkg-config --cflags sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3)"
+flags="-std=c++20 -pthread -fsyntax-only -ferror-limit=0 -I$WEB_TOOLS/include -Isrc $(pkg-config --cflags sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3 zlib)"
 flags+=' -DIRONARM_VERSION=\"web\" -DIRONARM_ASSET_DIR=\"/assets\"'  # quoted for the sh below
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

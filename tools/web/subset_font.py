@@ -7,7 +7,8 @@ The characters: every cell of assets/localization/lang.tsv, printable ASCII
 string literals in src/ (number units written in code). Out come:
   NotoSansCJK-game.ttc  the Korean, Japanese and Chinese faces (indices 0, 1, 2,
                         as the game picks them by script), all on that set
-  NotoSans-game.ttf     the letters the CJK font lacks (Ukrainian i, yi, ye, ghe)
+  NotoSans-game.ttf     the fallback, for the letters the CJK font lacks (Ukrainian i,
+                        yi, ye, ghe), with every other letter of the texts it has
 and `--check` proves every character has a glyph in one of the two.
 """
 import argparse
@@ -87,7 +88,11 @@ def build(repo, out, weight):
     rest = [c for c in cps if c not in have]
     fb_out = out / f"NotoSans-game-{weight}.ttf"
     fb = TTFont(FALLBACK_TTF.format(weight=weight))
-    cut(fb, rest)
+    # The game draws a whole text in the fallback when it has more of its
+    # letters: it keeps every letter of the texts it has, not only the ones
+    # the CJK font lacks.
+    fb_have = cmap_of(fb)
+    cut(fb, [c for c in cps if c in fb_have])
     fb.save(fb_out)
     print(f"{len(cps)} characters, {len(rest)} from the fallback: "
           f"{cjk_out.name} {cjk_out.stat().st_size} B, {fb_out.name} {fb_out.stat().st_size} B")
