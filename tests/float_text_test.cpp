@@ -58,8 +58,8 @@ TEST(FloatText, DoublesReadAsTheDesktopWritesThem) {
   std::uniform_real_distribution<double> game(0, 1e6);  // coins, seconds, counts
   for (int i = 0; i < 50000; ++i) values.push_back(std::round(game(rng) * 100) / 100);
   for (double v : values) {
-    ASSERT_EQ(engine::shortestText(v), stdShortest(v)) << v;
-    ASSERT_EQ(engine::shortestScientific(v), stdScientific(v)) << v;
+    ASSERT_EQ(engine::portable::shortestText(v), stdShortest(v)) << v;
+    ASSERT_EQ(engine::portable::shortestScientific(v), stdScientific(v)) << v;
     for (int digits : {7, 15}) ASSERT_EQ(engine::scientificText(v, digits), stdScientific(v, digits)) << v;
   }
 }
@@ -75,7 +75,7 @@ TEST(FloatText, FloatsReadAsTheDesktopWritesThem) {
     std::memcpy(&f, &bits, sizeof f);
     if (!std::isnan(f)) values.push_back(f);
   }
-  for (float v : values) ASSERT_EQ(engine::shortestText(v), stdShortest(v)) << v;
+  for (float v : values) ASSERT_EQ(engine::portable::shortestText(v), stdShortest(v)) << v;
 }
 
 TEST(FloatText, TextsReadBackAsFromCharsReadsThem) {
@@ -89,14 +89,14 @@ TEST(FloatText, TextsReadBackAsFromCharsReadsThem) {
     double sd = -42, d = -42;
     auto rd = std::from_chars(t, e, sd);
     const bool stdOk = rd.ec == std::errc() && rd.ptr == e;
-    EXPECT_EQ(engine::parseNumber(t, d), stdOk) << '"' << t << '"';
+    EXPECT_EQ(engine::portable::parseNumber(t, d), stdOk) << '"' << t << '"';
     if (stdOk && !std::isnan(sd)) {
       EXPECT_EQ(std::memcmp(&d, &sd, sizeof d), 0) << t;
     }
     float sf = -42, f = -42;
     auto rf = std::from_chars(t, e, sf);
     const bool stdOkF = rf.ec == std::errc() && rf.ptr == e;
-    EXPECT_EQ(engine::parseNumber(t, f), stdOkF) << '"' << t << '"' << " as float";
+    EXPECT_EQ(engine::portable::parseNumber(t, f), stdOkF) << '"' << t << '"' << " as float";
     if (stdOkF && !std::isnan(sf)) {
       EXPECT_EQ(std::memcmp(&f, &sf, sizeof f), 0) << t;
     }
@@ -109,7 +109,7 @@ TEST(FloatText, TextsReadBackAsFromCharsReadsThem) {
 TEST(FloatText, EveryShortestTextReadsBackToItsValue) {
   for (double v : tableOfDoubles()) {
     double back = 0;
-    ASSERT_TRUE(engine::parseNumber(engine::shortestText(v), back)) << v;
+    ASSERT_TRUE(engine::portable::parseNumber(engine::portable::shortestText(v), back)) << v;
     ASSERT_EQ(back, v);
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/float_text.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -200,11 +201,12 @@ bool parse(std::string_view text, F& out) {
 
 }  // namespace
 
+namespace portable {
+
 std::string shortestText(double v) { return shortest(v); }
 std::string shortestText(float v) { return shortest(v); }
 
 std::string shortestScientific(double v) {
-  std::string s;
   if (std::isnan(v) || std::isinf(v)) return shortest(v);
   Digits x;
   if (v == 0) x.d[0] = '0', x.count = 1, x.exponent = 0;
@@ -212,13 +214,51 @@ std::string shortestScientific(double v) {
   return scientific(std::signbit(v), x);
 }
 
+bool parseNumber(std::string_view text, double& out) { return parse(text, out); }
+bool parseNumber(std::string_view text, float& out) { return parse(text, out); }
+
+}  // namespace portable
+
+#if defined(__cpp_lib_to_chars) && !defined(__EMSCRIPTEN__)
+
+namespace {
+template <typename F>
+std::string libraryText(F v, std::chars_format format = std::chars_format::general, bool shortest = true) {
+  char buf[400];
+  const auto r = shortest && format == std::chars_format::general ? std::to_chars(buf, buf + sizeof buf, v)
+                                                                   : std::to_chars(buf, buf + sizeof buf, v, format);
+  return std::string(buf, r.ptr);
+}
+template <typename F>
+bool libraryParse(std::string_view text, F& out) {
+  F v{};
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+std::string shortestText(double v) { return libraryText(v); }
+std::string shortestText(float v) { return libraryText(v); }
+std::string shortestScientific(double v) { return libraryText(v, std::chars_format::scientific, false); }
+bool parseNumber(std::string_view text, double& out) { return libraryParse(text, out); }
+bool parseNumber(std::string_view text, float& out) { return libraryParse(text, out); }
+
+#else
+
+std::string shortestText(double v) { return portable::shortestText(v); }
+std::string shortestText(float v) { return portable::shortestText(v); }
+std::string shortestScientific(double v) { return portable::shortestScientific(v); }
+bool parseNumber(std::string_view text, double& out) { return portable::parseNumber(text, out); }
+bool parseNumber(std::string_view text, float& out) { return portable::parseNumber(text, out); }
+
+#endif
+
 std::string scientificText(double v, int significant) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*e", significant - 1, v);
   return buf;
 }
-
-bool parseNumber(std::string_view text, double& out) { return parse(text, out); }
-bool parseNumber(std::string_view text, float& out) { return parse(text, out); }
 
 }  // namespace engine

@@ -24,4 +24,15 @@ std::string scientificText(double v, int significant);
 bool parseNumber(std::string_view text, double& out);
 bool parseNumber(std::string_view text, float& out);
 
+// The same worked out with printf and strtod, for a standard library without
+// floating-point to_chars (the browser's): the desktop uses its library's,
+// some twenty times faster, and the tests hold the two to the same texts.
+namespace portable {
+std::string shortestText(double v);
+std::string shortestText(float v);
+std::string shortestScientific(double v);
+bool parseNumber(std::string_view text, double& out);
+bool parseNumber(std::string_view text, float& out);
+}  // namespace portable
+
 }  // namespace engine
