@@ -42,6 +42,8 @@ bool ArtPreparer::take(const std::string& name, int w, int h, RasterisedSvg& out
   std::unique_lock<std::mutex> lock(mutex_);
   // Being rasterised right now: waiting costs less than starting again.
   idle_.wait(lock, [&] { return working_ != name; });
+  // Handed over either way: a texture let go of later may be asked for again.
+  asked_.erase(name);
   auto it = done_.find(name);
   if (it == done_.end()) {
     // Still queued: it is rasterised on the spot instead, so the worker need not.
@@ -72,6 +74,7 @@ bool ArtPreparer::takeAny(std::string& name, RasterisedSvg& out) {
     }
     waiting_ -= static_cast<size_t>(it->second.w) * it->second.h;
     name = it->first;
+    asked_.erase(name);
     out = std::move(it->second.art);
     done_.erase(it);
     return true;

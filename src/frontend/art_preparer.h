@@ -69,7 +69,7 @@ class ArtPreparer {
   std::condition_variable wake_, idle_;
   std::deque<Job> queue_;
   std::unordered_map<std::string, Done> done_;
-  std::unordered_map<std::string, bool> asked_;  // every name queued, by name
+  std::unordered_map<std::string, bool> asked_;  // every name queued and not yet handed over
   std::unordered_set<std::string> later_;         // the addLater jobs not yet taken
   std::string working_;  // the name being rasterised now
   size_t waiting_ = 0;

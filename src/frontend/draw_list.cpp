@@ -195,6 +195,41 @@ SDL_Rect innerPixels(const SDL_FRect& f, const DrawList::Op& op) {
   return op.clipped ? meet(r, op.clip) : r;
 }
 
+// The part of a stretched copy inside the clip and the image: the box as the
+// software renderer truncates it, cut there, and the source cut to match (to
+// the nearest texel). The cut depends on the call alone, never on the damage,
+// so a damaged frame and a whole one stretch alike. False: nothing to cut.
+bool cutToView(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, SDL_Rect& cutSrc,
+               SDL_FRect& cutDst) {
+  SDL_Rect view{0, 0, 0, 0};
+  if (SDL_GetRendererOutputSize(r, &view.w, &view.h) != 0 || SDL_GetRenderTarget(r)) return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r, &sx, &sy);
+  SDL_Rect port;
+  SDL_RenderGetViewport(r, &port);
+  if (sx != 1 || sy != 1 || port.x != 0 || port.y != 0) return false;
+  if (SDL_RenderIsClipEnabled(r) == SDL_TRUE) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(r, &clip);
+    view = meet(view, clip);
+  }
+  SDL_Rect s{0, 0, 0, 0};
+  if (src) s = *src;
+  else if (SDL_QueryTexture(t, nullptr, nullptr, &s.w, &s.h) != 0) return false;
+  const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  if (box.w <= 0 || box.h <= 0 || s.w <= 0 || s.h <= 0 || (box.w == s.w && box.h == s.h)) return false;
+  const SDL_Rect v = meet(box, view);
+  if (v.w <= 0 || v.h <= 0 || contains(v, box)) return false;
+  const double kx = static_cast<double>(s.w) / box.w, ky = static_cast<double>(s.h) / box.h;
+  const int x0 = static_cast<int>(std::lround(s.x + (v.x - box.x) * kx));
+  const int x1 = static_cast<int>(std::lround(s.x + (v.x + v.w - box.x) * kx));
+  const int y0 = static_cast<int>(std::lround(s.y + (v.y - box.y) * ky));
+  const int y1 = static_cast<int>(std::lround(s.y + (v.y + v.h - box.y) * ky));
+  cutSrc = {x0, y0, std::max(1, std::min(x1, s.x + s.w) - x0), std::max(1, std::min(y1, s.y + s.h) - y0)};
+  cutDst = {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.w), static_cast<float>(v.h)};
+  return true;
+}
+
 }  // namespace
 
 namespace gfx {
@@ -210,6 +245,15 @@ void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* 
 }
 
 void copyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
+  // A stretched copy reaching out of the image (a backdrop under the zoomed
+  // fight camera) is cut to what shows first: SDL would stretch all of it on
+  // a scratch image.
+  SDL_Rect cutSrc;
+  SDL_FRect cutDst;
+  if (t && dst && cutToView(r, t, src, *dst, cutSrc, cutDst)) {
+    src = &cutSrc;
+    dst = &cutDst;
+  }
   DrawList* list = DrawList::recording(r);
   if (!list || !dst || !t) {
     SDL_RenderCopyF(r, t, src, dst);

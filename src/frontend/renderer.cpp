@@ -7,6 +7,7 @@
 
 #include "frontend/draw_image.h"
 #include "frontend/draw_list.h"
+#include "frontend/fight_ahead.h"
 
 namespace frontend {
 
@@ -146,6 +147,8 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   // A scene just loaded: what it has not shown yet (its panels) is made ready
   // in the background.
   if (game.sceneLoads() != preparedLoads_) prepareArt(game, view);
+  // A fight in sight: what it shows first is made ready while the player picks.
+  for (const ArtUse& use : fightAheadArt(game, view)) sprites_.prepareForSize(use.sprite, use.width, use.height);
 }
 
 void SceneRenderer::prepareArt(const engine::Game& game, const View& view) {
@@ -273,8 +276,17 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     }
     SDL_SetTextureColorMod(t.texture, toByte(c.r), toByte(c.g), toByte(c.b));
     SDL_SetTextureAlphaMod(t.texture, toByte(c.a));
-    if (angle == 0 && flip == 0) gfx::copyF(r_, t.texture, nullptr, &dst);
-    else gfx::copyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    if (angle == 0 && flip == 0) {
+      // Opaque art in its own colours (a backdrop under the moving camera)
+      // is stretched straight onto the image, with no blending pass after.
+      const bool opaque = !t.missing && t.tiles.allSolid() && toByte(c.r) == 255 && toByte(c.g) == 255 &&
+                          toByte(c.b) == 255 && toByte(c.a) == 255;
+      if (opaque) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+      gfx::copyF(r_, t.texture, nullptr, &dst);
+      if (opaque) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    } else {
+      gfx::copyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    }
   }
   if (!filled) fillRect(r_, canvasPx, bg);
 }

@@ -222,7 +222,12 @@ void SpriteCache::rasterSize(const Entry& e, float& ppu, int& w, int& h) {
 void SpriteCache::prepare(const std::string& name, float ppu) {
   Entry& e = load(name);
   ppu = std::max(ppu, 1.0f / 64);
-  if (e.sprite.missing || e.sprite.texture) return;
+  if (e.sprite.missing) return;
+  // Still wanted: large art made ready ahead is not let go of while it waits.
+  if (e.sprite.texture) {
+    e.lastUsed = frame_;
+    return;
+  }
   int w = 0, h = 0;
   rasterSize(e, ppu, w, h);
   if (!preparer_) preparer_ = std::make_unique<ArtPreparer>();
