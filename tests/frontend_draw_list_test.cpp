@@ -324,6 +324,9 @@ TEST(DrawListGame, AFightZoomingAndShakingDrawnIncrementallyMatchesItDrawnWhole)
     game.stepFrame();
     incremental.draw(game.game());
     whole.draw(game.game());
+    // Both images' art grows on its worker at the same frames.
+    incremental.drawing().sprites().finishPreparing();
+    whole.drawing().sprites().finishPreparing();
     shook = shook || (CameraShake::instance && CameraShake::instance->isShaking);
     ASSERT_EQ(worstDifference(incremental.surface(), whole.surface()), 0) << "frame " << frame;
   }

@@ -7,8 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "frontend/art_preparer.h"
 #include "frontend/screenshot.h"
 #include "frontend/sprite_cache.h"
 #include "frontend/text_cache.h"
@@ -116,6 +119,35 @@ TEST(SpritePreparing, ABackdropDrawnLargerGrowsOnTheWorkerWhileTheSmallerTexture
   testsupport::writeFile(dir.file("Badge.svg"), R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="60"><rect width="90" height="60" fill="#fc3"/></svg>)");
   EXPECT_EQ(sprites.get("Badge", 1).texWidth, 90);
   EXPECT_EQ(sprites.get("Badge", 2).texWidth, 180);
+}
+
+TEST(SpritePreparing, ABackdropSolidAtItsOwnSizeStaysSolidWhereItsShapesMeetOffTheGrid) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  testsupport::TempDir dir;
+  // Sky and floor meet at y = 50: half a pixel off the grid at 1.25 times the size.
+  testsupport::writeFile(dir.file("Stage.svg"),
+                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="50" fill="#c5cfea"/><rect y="50" width="100" height="50" fill="#5f6782"/></svg>)");
+  std::string svg;
+  {
+    std::ifstream in(dir.file("Stage.svg"));
+    svg.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_FALSE(frontend::rasteriseSvg(svg, 125, 125).tiles.allSolid()) << "the seam is part-covered as drawn";
+  frontend::DrawingSetup setup;
+  setup.spriteDir = dir.path();
+  frontend::OffscreenCanvas canvas(100, 100, setup);
+  ASSERT_TRUE(canvas.ok());
+  frontend::SpriteCache& sprites = canvas.drawing().sprites();
+  ASSERT_TRUE(sprites.get("Stage", 1).tiles.allSolid());
+  const frontend::SpriteTexture& larger = sprites.get("Stage", 1.25f);
+  ASSERT_EQ(larger.texHeight, 125);
+  EXPECT_TRUE(larger.tiles.allSolid());
+  // The seam row keeps the colour the two shapes give it.
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(larger.pixels->pixels) + 62 * larger.pixels->pitch);
+  const Uint32 seam = row[10];
+  EXPECT_EQ(seam >> 24, 255u);
+  EXPECT_GT((seam >> 16) & 255, 0x5fu);
+  EXPECT_LT((seam >> 16) & 255, 0xc5u);
 }
 
 }  // namespace

@@ -147,6 +147,7 @@ DrawList::Op& DrawList::add(Kind kind, SDL_Texture* t) {
     SDL_GetTextureColorMod(t, &op.r, &op.g, &op.b);
     SDL_GetTextureAlphaMod(t, &op.a);
     SDL_GetTextureBlendMode(t, &op.blend);
+    SDL_GetTextureScaleMode(t, &op.scale);
   } else {
     SDL_GetRenderDrawColor(renderer_, &op.r, &op.g, &op.b, &op.a);
     SDL_GetRenderDrawBlendMode(renderer_, &op.blend);
@@ -165,7 +166,8 @@ void DrawList::finish(Op& op, SDL_FRect reach) {
   uint64_t h = hashMix(op.kind, reinterpret_cast<uintptr_t>(op.tex));
   h = hashMix(h, op.serial);
   h = hashMix(h, (static_cast<uint64_t>(op.r) << 24) | (op.g << 16) | (op.b << 8) | op.a);
-  h = hashMix(h, static_cast<uint64_t>(op.blend) | (static_cast<uint64_t>(op.flip) << 32) | (op.hasSrc ? 1ULL << 40 : 0));
+  h = hashMix(h, static_cast<uint64_t>(op.blend) | (static_cast<uint64_t>(op.flip) << 32) | (op.hasSrc ? 1ULL << 40 : 0) |
+                    (static_cast<uint64_t>(op.scale) << 48));
   h = hashMix(h, op.hasSrc ? packRect(op.src) : 0);
   h = hashMix(h, op.clipped ? packRect(op.clip) | 1 : 0);
   h = hashMix(h, bits(op.dst.x) | (bits(op.dst.y) << 32));
@@ -343,7 +345,7 @@ void geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int c
 
 bool DrawList::same(const Op& a, const DrawList& other, const Op& b) const {
   if (a.hash != b.hash || a.kind != b.kind || a.tex != b.tex || a.serial != b.serial || a.r != b.r || a.g != b.g ||
-      a.b != b.b || a.a != b.a || a.blend != b.blend || a.flip != b.flip || a.hasSrc != b.hasSrc ||
+      a.b != b.b || a.a != b.a || a.blend != b.blend || a.scale != b.scale || a.flip != b.flip || a.hasSrc != b.hasSrc ||
       a.clipped != b.clipped || a.angle != b.angle || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
     return false;
   if ((a.hasSrc && !SDL_RectEquals(&a.src, &b.src)) || (a.clipped && !SDL_RectEquals(&a.clip, &b.clip))) return false;
@@ -430,6 +432,7 @@ void DrawList::runOp(const Op& op, const SDL_Rect* within) const {
     SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
     SDL_SetTextureAlphaMod(op.tex, op.a);
     SDL_SetTextureBlendMode(op.tex, op.blend);
+    SDL_SetTextureScaleMode(op.tex, op.scale);
   }
   const SDL_Rect* src = op.hasSrc ? &op.src : nullptr;
   switch (op.kind) {

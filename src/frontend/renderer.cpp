@@ -14,6 +14,8 @@ namespace frontend {
 namespace {
 // A screen's worth of pixels of hidden art is made ready ahead.
 constexpr float kHiddenArtScreens = 1;
+// Art of at least half a screen of pixels counts as a backdrop.
+constexpr int kBackdropPixels = 1080 * 1920 / 2;
 }  // namespace
 
 using engine::Color;
@@ -38,6 +40,18 @@ void collectWorld(const GameObject& o, std::vector<const GameObject*>& out) {
   if (!o.activeSelf()) return;
   if (o.spriteRenderer || o.skinnedSprite) out.push_back(&o);
   for (auto& c : o.children()) collectWorld(*c, out);
+}
+
+// The texels a stretched copy of `t` into `dst` samples within `view` are all
+// solid (a backdrop whose see-through edge strip lies off the screen), with
+// a margin for the filter and the rounding of the cut.
+bool solidWhereShown(const SpriteTexture& t, const SDL_FRect& dst, Rect view) {
+  const float x0 = std::max(dst.x, view.x), y0 = std::max(dst.y, view.y);
+  const float x1 = std::min(dst.x + dst.w, view.x + view.w), y1 = std::min(dst.y + dst.h, view.y + view.h);
+  if (x1 <= x0 || y1 <= y0 || dst.w <= 0 || dst.h <= 0) return false;
+  const float kx = t.texWidth / dst.w, ky = t.texHeight / dst.h;
+  return t.tiles.solidWithin(static_cast<int>((x0 - dst.x) * kx) - 2, static_cast<int>((y0 - dst.y) * ky) - 2,
+                             static_cast<int>((x1 - dst.x) * kx) + 3, static_cast<int>((y1 - dst.y) * ky) + 3);
 }
 
 }  // namespace
@@ -279,10 +293,16 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     if (angle == 0 && flip == 0) {
       // Opaque art in its own colours (a backdrop under the moving camera)
       // is stretched straight onto the image, with no blending pass after.
-      const bool opaque = !t.missing && t.tiles.allSolid() && toByte(c.r) == 255 && toByte(c.g) == 255 &&
-                          toByte(c.b) == 255 && toByte(c.a) == 255;
+      // A backdrop whose size changes every frame (the camera closing in) is
+      // stretched by the nearest texel, in a fraction of the time, for
+      // frames that pass in a blink.
+      const bool opaque = !t.missing && toByte(c.r) == 255 && toByte(c.g) == 255 && toByte(c.b) == 255 &&
+                          toByte(c.a) == 255 && solidWhereShown(t, dst, canvasPx);
+      const bool nearest = opaque && motion.size && t.texWidth * t.texHeight >= kBackdropPixels;
       if (opaque) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+      if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
       gfx::copyF(r_, t.texture, nullptr, &dst);
+      if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
       if (opaque) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     } else {
       gfx::copyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));

@@ -231,7 +231,7 @@ void SpriteCache::prepare(const std::string& name, float ppu) {
   int w = 0, h = 0;
   rasterSize(e, ppu, w, h);
   if (!preparer_) preparer_ = std::make_unique<ArtPreparer>();
-  preparer_->add(name, e.svg, w, h);
+  preparer_->add(name, e.svg, w, h, e.opaque);
 }
 
 void SpriteCache::prepareForSize(const std::string& name, float w, float h) {
@@ -248,7 +248,7 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
   int w = 0, h = 0;
   rasterSize(e, ppu, w, h);
   RasterisedSvg art;
-  if (!(preparer_ && preparer_->take(name, w, h, art))) art = rasteriseSvg(e.svg, w, h);
+  if (!(preparer_ && preparer_->take(name, w, h, art))) art = rasteriseSvg(e.svg, w, h, e.opaque);
   install(e, name, std::move(art));
 }
 
@@ -264,7 +264,7 @@ void SpriteCache::growLater(Entry& e, const std::string& name, float ppu) {
   int w = 0, h = 0;
   rasterSize(e, ppu, w, h);
   e.growing = name + "@" + std::to_string(w) + "x" + std::to_string(h);
-  preparer_->addLater(e.growing, e.svg, w, h);
+  preparer_->addLater(e.growing, e.svg, w, h, e.opaque);
 }
 
 bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {
@@ -334,6 +334,7 @@ void SpriteCache::install(Entry& e, const std::string& name, RasterisedSvg art) 
   e.sprite.texHeight = th;
   e.sprite.pixelsPerUnit = std::min(tw / e.sprite.width, th / e.sprite.height);
   e.sprite.tiles = std::move(made.tiles);
+  e.opaque = e.opaque || e.sprite.tiles.allSolid();
   e.pixels = std::move(pixels);
   e.sprite.pixels = e.pixels.get();
   ++rasterisations_;

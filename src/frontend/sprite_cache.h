@@ -91,6 +91,7 @@ class SpriteCache {
     SurfacePtr pixels;
     std::string svg;  // the file text, kept for growing
     bool frozen = false;
+    bool opaque = false;    // rasterised once with no see-through pixel: stays so at every size
     uint64_t lastUsed = 0;  // the drawn frame it was last asked for
     std::string growing;    // the larger size on its way from the worker thread, if any
   };
