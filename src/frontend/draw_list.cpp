@@ -203,8 +203,15 @@ SDL_Rect innerPixels(const SDL_FRect& f, const DrawList::Op& op) {
 // so a damaged frame and a whole one stretch alike. False: nothing to cut.
 bool cutToView(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, SDL_Rect& cutSrc,
                SDL_FRect& cutDst) {
+  SDL_Rect s{0, 0, 0, 0};
+  if (src) s = *src;
+  else if (SDL_QueryTexture(t, nullptr, nullptr, &s.w, &s.h) != 0) return false;
+  const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  if (box.w <= 0 || box.h <= 0 || s.w <= 0 || s.h <= 0 || (box.w == s.w && box.h == s.h)) return false;
   SDL_Rect view{0, 0, 0, 0};
   if (SDL_GetRendererOutputSize(r, &view.w, &view.h) != 0 || SDL_GetRenderTarget(r)) return false;
+  if (box.x >= 0 && box.y >= 0 && box.x + box.w <= view.w && box.y + box.h <= view.h && SDL_RenderIsClipEnabled(r) != SDL_TRUE)
+    return false;
   float sx = 1, sy = 1;
   SDL_RenderGetScale(r, &sx, &sy);
   SDL_Rect port;
@@ -215,11 +222,6 @@ bool cutToView(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_F
     SDL_RenderGetClipRect(r, &clip);
     view = meet(view, clip);
   }
-  SDL_Rect s{0, 0, 0, 0};
-  if (src) s = *src;
-  else if (SDL_QueryTexture(t, nullptr, nullptr, &s.w, &s.h) != 0) return false;
-  const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-  if (box.w <= 0 || box.h <= 0 || s.w <= 0 || s.h <= 0 || (box.w == s.w && box.h == s.h)) return false;
   const SDL_Rect v = meet(box, view);
   if (v.w <= 0 || v.h <= 0 || contains(v, box)) return false;
   const double kx = static_cast<double>(s.w) / box.w, ky = static_cast<double>(s.h) / box.h;

@@ -16,6 +16,8 @@ namespace {
 constexpr float kHiddenArtScreens = 1;
 // Art of at least half a screen of pixels counts as a backdrop.
 constexpr int kBackdropPixels = 1080 * 1920 / 2;
+// Turned art up to this side, changing size every frame, is drawn as triangles.
+constexpr int kSparkSide = 128;
 }  // namespace
 
 using engine::Color;
@@ -52,6 +54,30 @@ bool solidWhereShown(const SpriteTexture& t, const SDL_FRect& dst, Rect view) {
   const float kx = t.texWidth / dst.w, ky = t.texHeight / dst.h;
   return t.tiles.solidWithin(static_cast<int>((x0 - dst.x) * kx) - 2, static_cast<int>((y0 - dst.y) * ky) - 2,
                              static_cast<int>((x1 - dst.x) * kx) + 3, static_cast<int>((y1 - dst.y) * ky) + 3);
+}
+
+// Small art turning and changing size every frame (the sparks of a critical
+// tap) as two textured triangles, filled pixel by pixel by the nearest texel:
+// a turned copy is stretched, turned and blended on scratch images, half as
+// fast again, for a look that lasts one frame. Larger art gains nothing.
+void drawTurnedQuad(SDL_Renderer* r, const SpriteTexture& t, const SDL_FRect& dst, SDL_FPoint pivot, double angle,
+                    int flip, Color c) {
+  const double rad = angle * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
+  const float cx = dst.x + pivot.x, cy = dst.y + pivot.y;
+  const SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+  const float u0 = (flip & SDL_FLIP_HORIZONTAL) ? 1.0f : 0.0f, v0 = (flip & SDL_FLIP_VERTICAL) ? 1.0f : 0.0f;
+  static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const float px = dst.x + kCorners[i][0] * dst.w - cx, py = dst.y + kCorners[i][1] * dst.h - cy;
+    v[i].position = {static_cast<float>(cx + px * cs - py * sn), static_cast<float>(cy + px * sn + py * cs)};
+    v[i].color = col;
+    v[i].tex_coord = {std::fabs(u0 - kCorners[i][0]), std::fabs(v0 - kCorners[i][1])};
+  }
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  gfx::geometry(r, t.texture, v, 4, kIndices, 6);
 }
 
 }  // namespace
@@ -304,6 +330,8 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
       gfx::copyF(r_, t.texture, nullptr, &dst);
       if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
       if (opaque) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    } else if (software_ && motion.size && iw <= kSparkSide && ih <= kSparkSide) {
+      drawTurnedQuad(r_, t, dst, pivot, angle, flip, c);
     } else {
       gfx::copyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
     }
