@@ -121,6 +121,24 @@ TEST(SpritePreparing, ABackdropDrawnLargerGrowsOnTheWorkerWhileTheSmallerTexture
   EXPECT_EQ(sprites.get("Badge", 2).texWidth, 180);
 }
 
+TEST(SpritePreparing, SmallArtUnderAZoomingCameraGrowsOnTheWorkerToo) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  testsupport::TempDir dir;
+  testsupport::writeFile(dir.file("Fist.svg"), R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="60"><circle cx="45" cy="30" r="28" fill="#e9b"/></svg>)");
+  frontend::DrawingSetup setup;
+  setup.spriteDir = dir.path();
+  frontend::OffscreenCanvas canvas(100, 100, setup);
+  ASSERT_TRUE(canvas.ok());
+  frontend::SpriteCache& sprites = canvas.drawing().sprites();
+  ASSERT_EQ(sprites.get("Fist", 1).texWidth, 90);
+  const int made = sprites.rasterisations();
+  EXPECT_EQ(sprites.get("Fist", 1.5f, true).texWidth, 90) << "the smaller texture serves meanwhile";
+  EXPECT_EQ(sprites.rasterisations(), made);
+  sprites.finishPreparing();
+  EXPECT_EQ(sprites.get("Fist", 1.5f, true).texWidth, 135);
+  EXPECT_EQ(sprites.rasterisations(), made + 1);
+}
+
 TEST(SpritePreparing, ABackdropSolidAtItsOwnSizeStaysSolidWhereItsShapesMeetOffTheGrid) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   testsupport::TempDir dir;

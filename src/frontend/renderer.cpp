@@ -150,6 +150,12 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
       }
   }
   const engine::Camera* cam = game.mainCamera();
+  // While the camera zooms (a fight closing in) every part of the figures
+  // crosses its next size within a few frames of the others: they grow on
+  // the worker thread, the smaller textures serving a frame or two.
+  const float ppu = cam ? canvasPixelsPerUnit(*cam) * view.scale : 0;
+  zooming_ = worldPpu_ > 0 && ppu != worldPpu_;
+  worldPpu_ = ppu;
   if (!covered) {
     Color bg = cam ? cam->background : Color::hex(0x1B2440);
     bg.a = 1;
@@ -250,6 +256,7 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
   const GameObject* camObj = game.mainCameraObject();
   const Vec2 camPos = camObj->worldPosition();
   const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;  // output pixels per world unit
+
   const Vec2 centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
   static const engine::SpriteRenderer kDefault;
 
@@ -271,7 +278,7 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     // Cheap culling: the rotated sprite stays within a circle of its diagonal.
     const float reach = std::sqrt(w * w + h * h);
     if (px + reach < 0 || py + reach < 0 || px - reach > view.pixelWidth || py - reach > view.pixelHeight) continue;
-    const SpriteTexture& t = sprites_.getForSize(name, w, h);
+    const SpriteTexture& t = sprites_.getForSize(name, w, h, zooming_);
     if (!t.texture) continue;
     const Color c = t.missing ? Color::white() : sr.color;
     SDL_FPoint pivot{pivX * w, pivY * h};

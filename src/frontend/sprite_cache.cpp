@@ -352,10 +352,10 @@ bool SpriteCache::describe(const std::string& name, SpriteInfo& out) {
   return true;
 }
 
-const SpriteTexture& SpriteCache::getForSize(const std::string& name, float w, float h) {
+const SpriteTexture& SpriteCache::getForSize(const std::string& name, float w, float h, bool growBehind) {
   Entry& e = load(name);
   if (e.sprite.missing) return placeholder(name);
-  return get(name, std::max(w / e.sprite.width, h / e.sprite.height));
+  return get(name, std::max(w / e.sprite.width, h / e.sprite.height), growBehind);
 }
 
 size_t SpriteCache::pixels() const {
@@ -380,7 +380,7 @@ void SpriteCache::endFrame() {
   }
 }
 
-const SpriteTexture& SpriteCache::get(const std::string& name, float ppu) {
+const SpriteTexture& SpriteCache::get(const std::string& name, float ppu, bool growBehind) {
   Entry& e = load(name);
   if (e.sprite.missing) return placeholder(name);
   e.lastUsed = frame_;
@@ -396,7 +396,7 @@ const SpriteTexture& SpriteCache::get(const std::string& name, float ppu) {
       // A backdrop takes a quarter of a second to rasterise at twice the
       // screen: while the camera zooms in it is drawn stretched and grows on
       // the worker thread, instead of stopping the game for it.
-      if (e.sprite.texWidth * e.sprite.texHeight >= kLargePixels) growLater(e, name, target);
+      if (growBehind || e.sprite.texWidth * e.sprite.texHeight >= kLargePixels) growLater(e, name, target);
       else rasterise(e, name, target);
     }
   }
