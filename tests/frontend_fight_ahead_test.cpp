@@ -1,6 +1,7 @@
 // A fight's backdrop is made ready while the player picks an opponent: not
 // while the gym shows alone (memory follows what shows), but once the stage
-// or studio panel opens, so the fight's first frame draws it as it is.
+// or studio panel opens, so the fight's first frame draws it as it is; the
+// faces and hands the figures show later are made ready as the fight starts.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -24,6 +25,18 @@ void settle(app::GameApp& game, frontend::OffscreenCanvas& canvas) {
   canvas.draw(game.game());
   canvas.drawing().sprites().finishPreparing();
   canvas.drawing().scene().prepareSome(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+}
+
+// Every frame of the skinned sprites shown in the world (faces, hands), and how many are not ready.
+void unready(const engine::GameObject& o, frontend::SpriteCache& sprites, int& frames, int& missing) {
+  if (!o.activeSelf() || o.isCanvasRoot()) return;
+  if (o.skinnedSprite)
+    for (const std::string& f : o.skinnedSprite->frames) {
+      if (!sprites.exists(f)) continue;
+      ++frames;
+      missing += sprites.peek(f) == nullptr;
+    }
+  for (auto& c : o.children()) unready(*c, sprites, frames, missing);
 }
 
 struct Case {
@@ -67,6 +80,14 @@ TEST(FightAhead, TheBackdropIsReadyBeforeTheFightShowsIt) {
     const frontend::SpriteTexture* drawn = sprites.peek(c.backdrop);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->texture, texture) << "the fight's first frame drew the texture made ahead, at its size";
+
+    // The faces and hands the fight shows later are made ready as it starts.
+    settle(game, canvas);
+    settle(game, canvas);
+    int frames = 0, missing = 0;
+    for (auto& root : game.game().roots()) unready(*root, sprites, frames, missing);
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(missing, 0) << "of " << frames << " frames";
   }
 }
 

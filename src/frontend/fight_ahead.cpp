@@ -50,4 +50,6 @@ std::vector<ArtUse> fightAheadArt(const engine::Game& game, const View& view) {
   return out;
 }
 
+bool fightShowing() { return ChallengeManager::inFight(); }
+
 }  // namespace frontend

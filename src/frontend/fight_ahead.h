@@ -14,5 +14,7 @@ namespace frontend {
 
 // Empty when no fight is in sight.
 std::vector<ArtUse> fightAheadArt(const engine::Game& game, const View& view);
+// An arm-wrestling fight is on (from its ready panel to its result).
+bool fightShowing();
 
 }  // namespace frontend

@@ -16,6 +16,8 @@ namespace {
 constexpr float kHiddenArtScreens = 1;
 // Art of at least half a screen of pixels counts as a backdrop.
 constexpr int kBackdropPixels = 1080 * 1920 / 2;
+// World art up to this many pixels a fight makes ready as it starts.
+constexpr float kSmallArtPixels = 400 * 400;
 // Turned art up to this side, changing size every frame, is drawn as triangles.
 constexpr int kSparkSide = 128;
 }  // namespace
@@ -193,6 +195,15 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   // A scene just loaded: what it has not shown yet (its panels) is made ready
   // in the background.
   if (game.sceneLoads() != preparedLoads_) prepareArt(game, view);
+  // So are a fight's faces and hands it shows later, all of them, small as
+  // they are, the frame after it starts (its first frame has enough to do).
+  fightFrames_ = fightShowing() ? fightFrames_ + 1 : 0;
+  if (fightFrames_ == 2) {
+    std::vector<ArtUse> small;
+    for (ArtUse& use : sceneArt(game, view))
+      if (use.scale == 0 && use.width * use.height <= kSmallArtPixels) small.push_back(std::move(use)), small.back().shown = true;
+    prepareArt(small);
+  }
   // A fight in sight: what it shows first is made ready while the player picks.
   for (const ArtUse& use : fightAheadArt(game, view)) sprites_.prepareForSize(use.sprite, use.width, use.height);
 }
