@@ -7,8 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 
 #include "frontend/art_preparer.h"
@@ -121,15 +120,23 @@ TEST(SpritePreparing, ABackdropDrawnLargerGrowsOnTheWorkerWhileTheSmallerTexture
   EXPECT_EQ(sprites.get("Badge", 2).texWidth, 180);
 }
 
-TEST(SpritePreparing, SmallArtUnderAZoomingCameraGrowsOnTheWorkerToo) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+// A small image drawing from a sprite folder of its own, holding one sprite.
+struct OneSprite {
+  OneSprite(const std::string& name, const std::string& svg) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    testsupport::writeFile(dir.file(name + ".svg"), svg);
+    setup.spriteDir = dir.path();
+    canvas = std::make_unique<frontend::OffscreenCanvas>(100, 100, setup);
+  }
   testsupport::TempDir dir;
-  testsupport::writeFile(dir.file("Fist.svg"), R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="60"><circle cx="45" cy="30" r="28" fill="#e9b"/></svg>)");
   frontend::DrawingSetup setup;
-  setup.spriteDir = dir.path();
-  frontend::OffscreenCanvas canvas(100, 100, setup);
-  ASSERT_TRUE(canvas.ok());
-  frontend::SpriteCache& sprites = canvas.drawing().sprites();
+  std::unique_ptr<frontend::OffscreenCanvas> canvas;
+};
+
+TEST(SpritePreparing, SmallArtUnderAZoomingCameraGrowsOnTheWorkerToo) {
+  OneSprite one("Fist", R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="60"><circle cx="45" cy="30" r="28" fill="#e9b"/></svg>)");
+  ASSERT_TRUE(one.canvas->ok());
+  frontend::SpriteCache& sprites = one.canvas->drawing().sprites();
   ASSERT_EQ(sprites.get("Fist", 1).texWidth, 90);
   const int made = sprites.rasterisations();
   EXPECT_EQ(sprites.get("Fist", 1.5f, true).texWidth, 90) << "the smaller texture serves meanwhile";
@@ -140,22 +147,13 @@ TEST(SpritePreparing, SmallArtUnderAZoomingCameraGrowsOnTheWorkerToo) {
 }
 
 TEST(SpritePreparing, ABackdropSolidAtItsOwnSizeStaysSolidWhereItsShapesMeetOffTheGrid) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  testsupport::TempDir dir;
   // Sky and floor meet at y = 50: half a pixel off the grid at 1.25 times the size.
-  testsupport::writeFile(dir.file("Stage.svg"),
-                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="50" fill="#c5cfea"/><rect y="50" width="100" height="50" fill="#5f6782"/></svg>)");
-  std::string svg;
-  {
-    std::ifstream in(dir.file("Stage.svg"));
-    svg.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="50" fill="#c5cfea"/><rect y="50" width="100" height="50" fill="#5f6782"/></svg>)";
+  OneSprite one("Stage", svg);
   EXPECT_FALSE(frontend::rasteriseSvg(svg, 125, 125).tiles.allSolid()) << "the seam is part-covered as drawn";
-  frontend::DrawingSetup setup;
-  setup.spriteDir = dir.path();
-  frontend::OffscreenCanvas canvas(100, 100, setup);
-  ASSERT_TRUE(canvas.ok());
-  frontend::SpriteCache& sprites = canvas.drawing().sprites();
+  ASSERT_TRUE(one.canvas->ok());
+  frontend::SpriteCache& sprites = one.canvas->drawing().sprites();
   ASSERT_TRUE(sprites.get("Stage", 1).tiles.allSolid());
   const frontend::SpriteTexture& larger = sprites.get("Stage", 1.25f);
   ASSERT_EQ(larger.texHeight, 125);
