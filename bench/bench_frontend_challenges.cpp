@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/game_app.h"
@@ -22,6 +23,7 @@
 #include "core/player_manager.h"
 #include "frontend/screenshot.h"
 #include "presentation/camera_shake.h"
+#include "presentation/panel_on_off_manager.h"
 #include "offline_main_scene.h"
 
 namespace {
@@ -53,6 +55,28 @@ void liveFight(app::GameApp& g) {
   PlayerManager::instance->playerPowerSum = 0;
   for (int i = 0; i < 200 && cm.isChallengeFinish; ++i) g.stepFrame();
   for (int i = 0; i < 60; ++i) g.stepFrame();  // the camera closes in
+}
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kTick = std::chrono::microseconds(16667);
+
+// A drawn frame, then the rest of its tick as the window spends it: work done
+// ahead, then sleep.
+void pacedFrame(app::GameApp& g, frontend::OffscreenCanvas& canvas, Clock::time_point& due) {
+  g.stepFrame();
+  canvas.draw(g.game());
+  due += kTick;
+  canvas.drawing().scene().prepareSome(due - std::chrono::milliseconds(4));
+  std::this_thread::sleep_until(due);
+}
+
+// The gym drawn, then the stage panel open for half a second while the
+// player picks an opponent, as before any fight.
+void pickOpponent(app::GameApp& g, frontend::OffscreenCanvas& canvas) {
+  auto due = Clock::now();
+  for (int i = 0; i < 5; ++i) pacedFrame(g, canvas, due);
+  PanelOnOffManager::instance->PanelOnOff(PanelOnOffManager::kChallenge);
+  for (int i = 0; i < 30; ++i) pacedFrame(g, canvas, due);
 }
 
 // Logic frames with a tap every twelfth, as a player taps.
@@ -109,8 +133,9 @@ void BM_FightDrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FightDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-// From the gym drawn and warm to the first frame of the fight: the fight's
-// background, figures and arms are baked for their sizes here.
+// From the stage panel, open a moment as the player picks, to the first frame
+// of the fight: the backdrop was made ready while the panel showed; the
+// figures and arms are baked for their sizes here.
 void BM_FirstFightFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -120,10 +145,7 @@ void BM_FirstFightFrame(benchmark::State& state) {
       state.SkipWithError(canvas->error().c_str());
       return;
     }
-    for (int i = 0; i < 5; ++i) {
-      g->stepFrame();
-      canvas->draw(g->game());
-    }
+    pickOpponent(*g, *canvas);
     ChallengeManager::instance->ChallengeStartBtn(0);
     g->stepFrame();
     state.ResumeTiming();
@@ -138,7 +160,8 @@ BENCHMARK(BM_FirstFightFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The first two seconds of a fight, drawn frame by frame: the camera zooms in
 // from the wide view, so the art is drawn ever larger; the slowest frame shows
-// whether any art is made again on the way.
+// whether any art is made again on the way. Frames are paced as the window
+// paces them, its time to spare making prepared art into textures.
 void BM_FightOpeningFrames(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -148,17 +171,26 @@ void BM_FightOpeningFrames(benchmark::State& state) {
       state.SkipWithError(canvas->error().c_str());
       return;
     }
-    canvas->draw(g->game());
+    pickOpponent(*g, *canvas);
     ChallengeManager::instance->ChallengeStartBtn(0);
     std::vector<double> ms;
+    auto due = Clock::now();
     for (int i = 0; i < 120; ++i) {
       g->stepFrame();
-      const auto t0 = std::chrono::steady_clock::now();
+      const auto t0 = Clock::now();
       canvas->draw(g->game());
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      due = std::max(due + kTick, Clock::now());
+      canvas->drawing().scene().prepareSome(due - std::chrono::milliseconds(4));
+      std::this_thread::sleep_until(due);
     }
-    std::sort(ms.begin() + 1, ms.end());
     state.counters["first_ms"] = ms[0];
+    state.counters["over_16ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 16; }));
+    // The camera closes in from frame 90 on.
+    double zoom = 0;
+    for (size_t i = 90; i < ms.size(); ++i) zoom += ms[i];
+    state.counters["zoom_mean_ms"] = zoom / static_cast<double>(ms.size() - 90);
+    std::sort(ms.begin() + 1, ms.end());
     state.counters["slowest_later_ms"] = ms.back();
     state.counters["median_later_ms"] = ms[60];
     canvas.reset();

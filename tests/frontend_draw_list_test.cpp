@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "challenges/challenge_manager.h"
 #include "core/data_ctrl.h"
+#include "core/player_manager.h"
 #include "dumbbells/dumbbell_panel.h"
 #include "frontend/draw_list.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_handles.h"
 #include "headless_game.h"
+#include "presentation/camera_shake.h"
 #include "presentation/panel_on_off_manager.h"
 #include "presentation/ui_manager.h"
 #include "training/gold_mode_manager.h"
@@ -294,4 +297,39 @@ TEST(DrawListGame, TheGymDrawnIncrementallyMatchesItDrawnWholeFrameByFrame) {
   frame("fever with the upgrade panel open", 20);
   EXPECT_GT(partial, 60);
   EXPECT_LT(drawn, 0.5 * 1080 * 1920 * 120) << "most frames draw far less than the whole screen";
+}
+
+// A fight: the ready panel, the camera closing in (a backdrop stretched
+// larger than the image every frame) and the live fight shaking.
+TEST(DrawListGame, AFightZoomingAndShakingDrawnIncrementallyMatchesItDrawnWhole) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  app::GameApp game(testsupport::gameOptions(false));
+  game.start();
+  frontend::OffscreenCanvas incremental(1080, 1920), whole(1080, 1920);
+  ASSERT_TRUE(incremental.ok() && whole.ok());
+  whole.setIncremental(false);
+  for (int i = 0; i < 3; ++i) {
+    game.stepFrame();
+    incremental.draw(game.game());
+    whole.draw(game.game());
+  }
+  ChallengeManager& cm = *ChallengeManager::instance;
+  cm.ChallengeStartBtn(0);
+  // Even and critical for good: the fight stays live and the camera shakes.
+  cm.opponentPower = 0;
+  cm.opponentCriticalProbability = 1000;
+  PlayerManager::instance->playerPowerSum = 0;
+  bool shook = false;
+  for (int frame = 0; frame < 170; ++frame) {
+    game.stepFrame();
+    incremental.draw(game.game());
+    whole.draw(game.game());
+    // Both images' art grows on its worker at the same frames.
+    incremental.drawing().sprites().finishPreparing();
+    whole.drawing().sprites().finishPreparing();
+    shook = shook || (CameraShake::instance && CameraShake::instance->isShaking);
+    ASSERT_EQ(worstDifference(incremental.surface(), whole.surface()), 0) << "frame " << frame;
+  }
+  EXPECT_FALSE(cm.isChallengeFinish) << "the fight went live";
+  EXPECT_TRUE(shook);
 }

@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "frontend/art_preparer.h"
 #include "frontend/screenshot.h"
 #include "frontend/sprite_cache.h"
 #include "frontend/text_cache.h"
@@ -116,6 +118,52 @@ TEST(SpritePreparing, ABackdropDrawnLargerGrowsOnTheWorkerWhileTheSmallerTexture
   testsupport::writeFile(dir.file("Badge.svg"), R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="60"><rect width="90" height="60" fill="#fc3"/></svg>)");
   EXPECT_EQ(sprites.get("Badge", 1).texWidth, 90);
   EXPECT_EQ(sprites.get("Badge", 2).texWidth, 180);
+}
+
+// A small image drawing from a sprite folder of its own, holding one sprite.
+struct OneSprite {
+  OneSprite(const std::string& name, const std::string& svg) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    testsupport::writeFile(dir.file(name + ".svg"), svg);
+    setup.spriteDir = dir.path();
+    canvas = std::make_unique<frontend::OffscreenCanvas>(100, 100, setup);
+  }
+  testsupport::TempDir dir;
+  frontend::DrawingSetup setup;
+  std::unique_ptr<frontend::OffscreenCanvas> canvas;
+};
+
+TEST(SpritePreparing, SmallArtUnderAZoomingCameraGrowsOnTheWorkerToo) {
+  OneSprite one("Fist", R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="60"><circle cx="45" cy="30" r="28" fill="#e9b"/></svg>)");
+  ASSERT_TRUE(one.canvas->ok());
+  frontend::SpriteCache& sprites = one.canvas->drawing().sprites();
+  ASSERT_EQ(sprites.get("Fist", 1).texWidth, 90);
+  const int made = sprites.rasterisations();
+  EXPECT_EQ(sprites.get("Fist", 1.5f, true).texWidth, 90) << "the smaller texture serves meanwhile";
+  EXPECT_EQ(sprites.rasterisations(), made);
+  sprites.finishPreparing();
+  EXPECT_EQ(sprites.get("Fist", 1.5f, true).texWidth, 135);
+  EXPECT_EQ(sprites.rasterisations(), made + 1);
+}
+
+TEST(SpritePreparing, ABackdropSolidAtItsOwnSizeStaysSolidWhereItsShapesMeetOffTheGrid) {
+  // Sky and floor meet at y = 50: half a pixel off the grid at 1.25 times the size.
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="50" fill="#c5cfea"/><rect y="50" width="100" height="50" fill="#5f6782"/></svg>)";
+  OneSprite one("Stage", svg);
+  EXPECT_FALSE(frontend::rasteriseSvg(svg, 125, 125).tiles.allSolid()) << "the seam is part-covered as drawn";
+  ASSERT_TRUE(one.canvas->ok());
+  frontend::SpriteCache& sprites = one.canvas->drawing().sprites();
+  ASSERT_TRUE(sprites.get("Stage", 1).tiles.allSolid());
+  const frontend::SpriteTexture& larger = sprites.get("Stage", 1.25f);
+  ASSERT_EQ(larger.texHeight, 125);
+  EXPECT_TRUE(larger.tiles.allSolid());
+  // The seam row keeps the colour the two shapes give it.
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(larger.pixels->pixels) + 62 * larger.pixels->pitch);
+  const Uint32 seam = row[10];
+  EXPECT_EQ(seam >> 24, 255u);
+  EXPECT_GT((seam >> 16) & 255, 0x5fu);
+  EXPECT_LT((seam >> 16) & 255, 0xc5u);
 }
 
 }  // namespace

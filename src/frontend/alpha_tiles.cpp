@@ -14,6 +14,16 @@ bool AlphaTiles::allSolid() const {
   return !kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [](uint8_t k) { return k == Solid; });
 }
 
+bool AlphaTiles::solidWithin(int x0, int y0, int x1, int y1) const {
+  if (kinds.empty() || x1 <= x0 || y1 <= y0) return false;
+  const int c0 = std::max(0, x0 / kTile), c1 = std::min(cols - 1, (x1 - 1) / kTile);
+  const int r0 = std::max(0, y0 / kTile), r1 = std::min(rows - 1, (y1 - 1) / kTile);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      if (at(c, r) != Solid) return false;
+  return true;
+}
+
 namespace {
 
 // Folds n ARGB8888 pixels into a tile's four-pixel lowest and highest, byte by

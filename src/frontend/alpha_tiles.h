@@ -21,6 +21,8 @@ struct AlphaTiles {
   bool empty() const { return kinds.empty(); }
   Kind at(int col, int row) const { return static_cast<Kind>(kinds[static_cast<size_t>(row) * cols + col]); }
   bool allSolid() const;
+  // Every tile the pixels x0 <= x < x1, y0 <= y < y1 reach into is solid.
+  bool solidWithin(int x0, int y0, int x1, int y1) const;
   // Measures a surface (any format with alpha; without alpha everything is
   // solid). ARGB8888 is read as it stands, anything else is converted first.
   static AlphaTiles measure(SDL_Surface* s);

@@ -4,7 +4,7 @@
 
 namespace frontend {
 
-RasterisedSvg rasteriseSvg(const std::string& svg, int w, int h) {
+RasterisedSvg rasteriseSvg(const std::string& svg, int w, int h, bool opaque) {
   RasterisedSvg out;
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
@@ -14,6 +14,15 @@ RasterisedSvg rasteriseSvg(const std::string& svg, int w, int h) {
   out.pixels.reset(s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
   if (out.pixels.get() != s) SDL_FreeSurface(s);
   if (out.pixels) out.tiles = AlphaTiles::measure(out.pixels.get());
+  if (opaque && out.pixels && !out.tiles.allSolid()) {
+    SDL_Surface* p = out.pixels.get();
+    for (int y = 0; y < p->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(p->pixels) + static_cast<size_t>(y) * p->pitch);
+      for (int x = 0; x < p->w; ++x)
+        if (row[x] >> 24) row[x] |= 0xFF000000u;
+    }
+    out.tiles = AlphaTiles::measure(p);
+  }
   return out;
 }
 
@@ -29,11 +38,11 @@ ArtPreparer::~ArtPreparer() {
   worker_.join();
 }
 
-void ArtPreparer::add(const std::string& name, const std::string& svg, int w, int h) {
+void ArtPreparer::add(const std::string& name, const std::string& svg, int w, int h, bool opaque) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!asked_.emplace(name, true).second) return;
-    queue_.push_back({name, svg, w, h});
+    queue_.push_back({name, svg, w, h, opaque});
   }
   wake_.notify_one();
 }
@@ -42,6 +51,8 @@ bool ArtPreparer::take(const std::string& name, int w, int h, RasterisedSvg& out
   std::unique_lock<std::mutex> lock(mutex_);
   // Being rasterised right now: waiting costs less than starting again.
   idle_.wait(lock, [&] { return working_ != name; });
+  // Handed over either way: a texture let go of later may be asked for again.
+  asked_.erase(name);
   auto it = done_.find(name);
   if (it == done_.end()) {
     // Still queued: it is rasterised on the spot instead, so the worker need not.
@@ -72,6 +83,7 @@ bool ArtPreparer::takeAny(std::string& name, RasterisedSvg& out) {
     }
     waiting_ -= static_cast<size_t>(it->second.w) * it->second.h;
     name = it->first;
+    asked_.erase(name);
     out = std::move(it->second.art);
     done_.erase(it);
     return true;
@@ -79,12 +91,12 @@ bool ArtPreparer::takeAny(std::string& name, RasterisedSvg& out) {
   return false;
 }
 
-void ArtPreparer::addLater(const std::string& key, const std::string& svg, int w, int h) {
+void ArtPreparer::addLater(const std::string& key, const std::string& svg, int w, int h, bool opaque) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!later_.insert(key).second) return;
     asked_.emplace(key, true);
-    queue_.push_back({key, svg, w, h});
+    queue_.push_back({key, svg, w, h, opaque});
   }
   wake_.notify_one();
 }
@@ -120,7 +132,7 @@ void ArtPreparer::run() {
     queue_.pop_front();
     working_ = job.name;
     lock.unlock();
-    RasterisedSvg art = rasteriseSvg(job.svg, job.w, job.h);
+    RasterisedSvg art = rasteriseSvg(job.svg, job.w, job.h, job.opaque);
     lock.lock();
     working_.clear();
     if (art.pixels) waiting_ += static_cast<size_t>(job.w) * job.h;

@@ -26,8 +26,11 @@ struct RasterisedSvg {
 };
 
 // The SVG text drawn at w x h pixels (ARGB8888, its tiles measured); no
-// pixels when it cannot be drawn.
-RasterisedSvg rasteriseSvg(const std::string& svg, int w, int h);
+// pixels when it cannot be drawn. `opaque`: the art has no see-through pixel
+// at its own size (a backdrop), so the part-covered pixels where two of its
+// shapes meet off the pixel grid at other sizes are made solid, as they are
+// at its own size.
+RasterisedSvg rasteriseSvg(const std::string& svg, int w, int h, bool opaque = false);
 
 class ArtPreparer {
  public:
@@ -37,7 +40,7 @@ class ArtPreparer {
   ArtPreparer& operator=(const ArtPreparer&) = delete;
 
   // Queues `name` at w x h (its SVG text given); nothing when already asked for.
-  void add(const std::string& name, const std::string& svg, int w, int h);
+  void add(const std::string& name, const std::string& svg, int w, int h, bool opaque = false);
   // The prepared pixels of `name` at exactly w x h; false when there are none
   // (not asked for, another size, or not done yet: then it is left to the caller).
   bool take(const std::string& name, int w, int h, RasterisedSvg& out);
@@ -46,7 +49,7 @@ class ArtPreparer {
   bool takeAny(std::string& name, RasterisedSvg& out);
   // A job of its own for `key` (several sizes of one sprite may be asked for
   // over time), looked for with `ready` without waiting for it.
-  void addLater(const std::string& key, const std::string& svg, int w, int h);
+  void addLater(const std::string& key, const std::string& svg, int w, int h, bool opaque = false);
   // The pixels of an addLater job once they are done; false while it runs or waits.
   bool ready(const std::string& key, RasterisedSvg& out);
   // Blocks until the queue is empty (tests and benchmarks).
@@ -58,6 +61,7 @@ class ArtPreparer {
   struct Job {
     std::string name, svg;
     int w = 0, h = 0;
+    bool opaque = false;
   };
   struct Done {
     int w = 0, h = 0;
@@ -69,7 +73,7 @@ class ArtPreparer {
   std::condition_variable wake_, idle_;
   std::deque<Job> queue_;
   std::unordered_map<std::string, Done> done_;
-  std::unordered_map<std::string, bool> asked_;  // every name queued, by name
+  std::unordered_map<std::string, bool> asked_;  // every name queued and not yet handed over
   std::unordered_set<std::string> later_;         // the addLater jobs not yet taken
   std::string working_;  // the name being rasterised now
   size_t waiting_ = 0;

@@ -147,6 +147,7 @@ DrawList::Op& DrawList::add(Kind kind, SDL_Texture* t) {
     SDL_GetTextureColorMod(t, &op.r, &op.g, &op.b);
     SDL_GetTextureAlphaMod(t, &op.a);
     SDL_GetTextureBlendMode(t, &op.blend);
+    SDL_GetTextureScaleMode(t, &op.scale);
   } else {
     SDL_GetRenderDrawColor(renderer_, &op.r, &op.g, &op.b, &op.a);
     SDL_GetRenderDrawBlendMode(renderer_, &op.blend);
@@ -165,7 +166,8 @@ void DrawList::finish(Op& op, SDL_FRect reach) {
   uint64_t h = hashMix(op.kind, reinterpret_cast<uintptr_t>(op.tex));
   h = hashMix(h, op.serial);
   h = hashMix(h, (static_cast<uint64_t>(op.r) << 24) | (op.g << 16) | (op.b << 8) | op.a);
-  h = hashMix(h, static_cast<uint64_t>(op.blend) | (static_cast<uint64_t>(op.flip) << 32) | (op.hasSrc ? 1ULL << 40 : 0));
+  h = hashMix(h, static_cast<uint64_t>(op.blend) | (static_cast<uint64_t>(op.flip) << 32) | (op.hasSrc ? 1ULL << 40 : 0) |
+                    (static_cast<uint64_t>(op.scale) << 48));
   h = hashMix(h, op.hasSrc ? packRect(op.src) : 0);
   h = hashMix(h, op.clipped ? packRect(op.clip) | 1 : 0);
   h = hashMix(h, bits(op.dst.x) | (bits(op.dst.y) << 32));
@@ -195,6 +197,43 @@ SDL_Rect innerPixels(const SDL_FRect& f, const DrawList::Op& op) {
   return op.clipped ? meet(r, op.clip) : r;
 }
 
+// The part of a stretched copy inside the clip and the image: the box as the
+// software renderer truncates it, cut there, and the source cut to match (to
+// the nearest texel). The cut depends on the call alone, never on the damage,
+// so a damaged frame and a whole one stretch alike. False: nothing to cut.
+bool cutToView(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, SDL_Rect& cutSrc,
+               SDL_FRect& cutDst) {
+  SDL_Rect s{0, 0, 0, 0};
+  if (src) s = *src;
+  else if (SDL_QueryTexture(t, nullptr, nullptr, &s.w, &s.h) != 0) return false;
+  const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  if (box.w <= 0 || box.h <= 0 || s.w <= 0 || s.h <= 0 || (box.w == s.w && box.h == s.h)) return false;
+  SDL_Rect view{0, 0, 0, 0};
+  if (SDL_GetRendererOutputSize(r, &view.w, &view.h) != 0 || SDL_GetRenderTarget(r)) return false;
+  if (box.x >= 0 && box.y >= 0 && box.x + box.w <= view.w && box.y + box.h <= view.h && SDL_RenderIsClipEnabled(r) != SDL_TRUE)
+    return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r, &sx, &sy);
+  SDL_Rect port;
+  SDL_RenderGetViewport(r, &port);
+  if (sx != 1 || sy != 1 || port.x != 0 || port.y != 0) return false;
+  if (SDL_RenderIsClipEnabled(r) == SDL_TRUE) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(r, &clip);
+    view = meet(view, clip);
+  }
+  const SDL_Rect v = meet(box, view);
+  if (v.w <= 0 || v.h <= 0 || contains(v, box)) return false;
+  const double kx = static_cast<double>(s.w) / box.w, ky = static_cast<double>(s.h) / box.h;
+  const int x0 = static_cast<int>(std::lround(s.x + (v.x - box.x) * kx));
+  const int x1 = static_cast<int>(std::lround(s.x + (v.x + v.w - box.x) * kx));
+  const int y0 = static_cast<int>(std::lround(s.y + (v.y - box.y) * ky));
+  const int y1 = static_cast<int>(std::lround(s.y + (v.y + v.h - box.y) * ky));
+  cutSrc = {x0, y0, std::max(1, std::min(x1, s.x + s.w) - x0), std::max(1, std::min(y1, s.y + s.h) - y0)};
+  cutDst = {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.w), static_cast<float>(v.h)};
+  return true;
+}
+
 }  // namespace
 
 namespace gfx {
@@ -210,6 +249,15 @@ void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* 
 }
 
 void copyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
+  // A stretched copy reaching out of the image (a backdrop under the zoomed
+  // fight camera) is cut to what shows first: SDL would stretch all of it on
+  // a scratch image.
+  SDL_Rect cutSrc;
+  SDL_FRect cutDst;
+  if (t && dst && cutToView(r, t, src, *dst, cutSrc, cutDst)) {
+    src = &cutSrc;
+    dst = &cutDst;
+  }
   DrawList* list = DrawList::recording(r);
   if (!list || !dst || !t) {
     SDL_RenderCopyF(r, t, src, dst);
@@ -299,7 +347,7 @@ void geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int c
 
 bool DrawList::same(const Op& a, const DrawList& other, const Op& b) const {
   if (a.hash != b.hash || a.kind != b.kind || a.tex != b.tex || a.serial != b.serial || a.r != b.r || a.g != b.g ||
-      a.b != b.b || a.a != b.a || a.blend != b.blend || a.flip != b.flip || a.hasSrc != b.hasSrc ||
+      a.b != b.b || a.a != b.a || a.blend != b.blend || a.scale != b.scale || a.flip != b.flip || a.hasSrc != b.hasSrc ||
       a.clipped != b.clipped || a.angle != b.angle || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
     return false;
   if ((a.hasSrc && !SDL_RectEquals(&a.src, &b.src)) || (a.clipped && !SDL_RectEquals(&a.clip, &b.clip))) return false;
@@ -386,6 +434,7 @@ void DrawList::runOp(const Op& op, const SDL_Rect* within) const {
     SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
     SDL_SetTextureAlphaMod(op.tex, op.a);
     SDL_SetTextureBlendMode(op.tex, op.blend);
+    SDL_SetTextureScaleMode(op.tex, op.scale);
   }
   const SDL_Rect* src = op.hasSrc ? &op.src : nullptr;
   switch (op.kind) {

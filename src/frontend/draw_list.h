@@ -13,7 +13,7 @@
 namespace frontend {
 
 // The drawing calls of the front end. While a DrawList records on `r` they are
-// kept (with the texture's colour, alpha and blend mode, the draw colour and
+// kept (with the texture's colour, alpha, blend and scale modes, the draw colour and
 // the clip as they are now); otherwise they go straight to SDL.
 namespace gfx {
 void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst);
@@ -59,6 +59,7 @@ class DrawList {
     bool exact = true;  // clipping it changes none of the pixels it draws
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
     int flip = 0;
     SDL_Texture* tex = nullptr;
     uintptr_t serial = 0;

@@ -7,12 +7,19 @@
 
 #include "frontend/draw_image.h"
 #include "frontend/draw_list.h"
+#include "frontend/fight_ahead.h"
 
 namespace frontend {
 
 namespace {
 // A screen's worth of pixels of hidden art is made ready ahead.
 constexpr float kHiddenArtScreens = 1;
+// Art of at least half a screen of pixels counts as a backdrop.
+constexpr int kBackdropPixels = 1080 * 1920 / 2;
+// World art up to this many pixels a fight makes ready as it starts.
+constexpr float kSmallArtPixels = 400 * 400;
+// Turned art up to this side, changing size every frame, is drawn as triangles.
+constexpr int kSparkSide = 128;
 }  // namespace
 
 using engine::Color;
@@ -37,6 +44,42 @@ void collectWorld(const GameObject& o, std::vector<const GameObject*>& out) {
   if (!o.activeSelf()) return;
   if (o.spriteRenderer || o.skinnedSprite) out.push_back(&o);
   for (auto& c : o.children()) collectWorld(*c, out);
+}
+
+// The texels a stretched copy of `t` into `dst` samples within `view` are all
+// solid (a backdrop whose see-through edge strip lies off the screen), with
+// a margin for the filter and the rounding of the cut.
+bool solidWhereShown(const SpriteTexture& t, const SDL_FRect& dst, Rect view) {
+  const float x0 = std::max(dst.x, view.x), y0 = std::max(dst.y, view.y);
+  const float x1 = std::min(dst.x + dst.w, view.x + view.w), y1 = std::min(dst.y + dst.h, view.y + view.h);
+  if (x1 <= x0 || y1 <= y0 || dst.w <= 0 || dst.h <= 0) return false;
+  const float kx = t.texWidth / dst.w, ky = t.texHeight / dst.h;
+  return t.tiles.solidWithin(static_cast<int>((x0 - dst.x) * kx) - 2, static_cast<int>((y0 - dst.y) * ky) - 2,
+                             static_cast<int>((x1 - dst.x) * kx) + 3, static_cast<int>((y1 - dst.y) * ky) + 3);
+}
+
+// Small art turning and changing size every frame (the sparks of a critical
+// tap) as two textured triangles, filled pixel by pixel by the nearest texel:
+// a turned copy is stretched, turned and blended on scratch images, half as
+// fast again, for a look that lasts one frame. Larger art gains nothing.
+void drawTurnedQuad(SDL_Renderer* r, const SpriteTexture& t, const SDL_FRect& dst, SDL_FPoint pivot, double angle,
+                    int flip, Color c) {
+  const double rad = angle * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
+  const float cx = dst.x + pivot.x, cy = dst.y + pivot.y;
+  const SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+  const float u0 = (flip & SDL_FLIP_HORIZONTAL) ? 1.0f : 0.0f, v0 = (flip & SDL_FLIP_VERTICAL) ? 1.0f : 0.0f;
+  static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const float px = dst.x + kCorners[i][0] * dst.w - cx, py = dst.y + kCorners[i][1] * dst.h - cy;
+    v[i].position = {static_cast<float>(cx + px * cs - py * sn), static_cast<float>(cy + px * sn + py * cs)};
+    v[i].color = col;
+    v[i].tex_coord = {std::fabs(u0 - kCorners[i][0]), std::fabs(v0 - kCorners[i][1])};
+  }
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  gfx::geometry(r, t.texture, v, 4, kIndices, 6);
 }
 
 }  // namespace
@@ -109,6 +152,12 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
       }
   }
   const engine::Camera* cam = game.mainCamera();
+  // While the camera zooms (a fight closing in) every part of the figures
+  // crosses its next size within a few frames of the others: they grow on
+  // the worker thread, the smaller textures serving a frame or two.
+  const float ppu = cam ? canvasPixelsPerUnit(*cam) * view.scale : 0;
+  zooming_ = worldPpu_ > 0 && ppu != worldPpu_;
+  worldPpu_ = ppu;
   if (!covered) {
     Color bg = cam ? cam->background : Color::hex(0x1B2440);
     bg.a = 1;
@@ -146,6 +195,17 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   // A scene just loaded: what it has not shown yet (its panels) is made ready
   // in the background.
   if (game.sceneLoads() != preparedLoads_) prepareArt(game, view);
+  // So are a fight's faces and hands it shows later, all of them, small as
+  // they are, the frame after it starts (its first frame has enough to do).
+  fightFrames_ = fightShowing() ? fightFrames_ + 1 : 0;
+  if (fightFrames_ == 2) {
+    std::vector<ArtUse> small;
+    for (ArtUse& use : sceneArt(game, view))
+      if (use.scale == 0 && use.width * use.height <= kSmallArtPixels) small.push_back(std::move(use)), small.back().shown = true;
+    prepareArt(small);
+  }
+  // A fight in sight: what it shows first is made ready while the player picks.
+  for (const ArtUse& use : fightAheadArt(game, view)) sprites_.prepareForSize(use.sprite, use.width, use.height);
 }
 
 void SceneRenderer::prepareArt(const engine::Game& game, const View& view) {
@@ -207,6 +267,7 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
   const GameObject* camObj = game.mainCameraObject();
   const Vec2 camPos = camObj->worldPosition();
   const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;  // output pixels per world unit
+
   const Vec2 centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
   static const engine::SpriteRenderer kDefault;
 
@@ -228,7 +289,7 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     // Cheap culling: the rotated sprite stays within a circle of its diagonal.
     const float reach = std::sqrt(w * w + h * h);
     if (px + reach < 0 || py + reach < 0 || px - reach > view.pixelWidth || py - reach > view.pixelHeight) continue;
-    const SpriteTexture& t = sprites_.getForSize(name, w, h);
+    const SpriteTexture& t = sprites_.getForSize(name, w, h, zooming_);
     if (!t.texture) continue;
     const Color c = t.missing ? Color::white() : sr.color;
     SDL_FPoint pivot{pivX * w, pivY * h};
@@ -273,8 +334,25 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     }
     SDL_SetTextureColorMod(t.texture, toByte(c.r), toByte(c.g), toByte(c.b));
     SDL_SetTextureAlphaMod(t.texture, toByte(c.a));
-    if (angle == 0 && flip == 0) gfx::copyF(r_, t.texture, nullptr, &dst);
-    else gfx::copyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    if (angle == 0 && flip == 0) {
+      // Opaque art in its own colours (a backdrop under the moving camera)
+      // is stretched straight onto the image, with no blending pass after.
+      // A backdrop whose size changes every frame (the camera closing in) is
+      // stretched by the nearest texel, in a fraction of the time, for
+      // frames that pass in a blink.
+      const bool opaque = !t.missing && toByte(c.r) == 255 && toByte(c.g) == 255 && toByte(c.b) == 255 &&
+                          toByte(c.a) == 255 && solidWhereShown(t, dst, canvasPx);
+      const bool nearest = opaque && motion.size && t.texWidth * t.texHeight >= kBackdropPixels;
+      if (opaque) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+      if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+      gfx::copyF(r_, t.texture, nullptr, &dst);
+      if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+      if (opaque) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    } else if (software_ && motion.size && iw <= kSparkSide && ih <= kSparkSide) {
+      drawTurnedQuad(r_, t, dst, pivot, angle, flip, c);
+    } else {
+      gfx::copyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    }
   }
   if (!filled) fillRect(r_, canvasPx, bg);
 }

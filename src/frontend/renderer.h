@@ -66,6 +66,9 @@ class SceneRenderer {
 
   SDL_Renderer* r_;
   int preparedLoads_ = -1;  // the scene load whose art was last prepared
+  float worldPpu_ = 0;      // the world's scale in the last frame drawn
+  bool zooming_ = false;    // it changed since the frame before
+  int fightFrames_ = 0;      // frames drawn since the fight on started
   SpriteCache& sprites_;
   TextCache& texts_;
   bool software_ = false;  // draws with the processor: baking pays off

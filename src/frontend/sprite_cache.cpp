@@ -222,11 +222,16 @@ void SpriteCache::rasterSize(const Entry& e, float& ppu, int& w, int& h) {
 void SpriteCache::prepare(const std::string& name, float ppu) {
   Entry& e = load(name);
   ppu = std::max(ppu, 1.0f / 64);
-  if (e.sprite.missing || e.sprite.texture) return;
+  if (e.sprite.missing) return;
+  // Still wanted: large art made ready ahead is not let go of while it waits.
+  if (e.sprite.texture) {
+    e.lastUsed = frame_;
+    return;
+  }
   int w = 0, h = 0;
   rasterSize(e, ppu, w, h);
   if (!preparer_) preparer_ = std::make_unique<ArtPreparer>();
-  preparer_->add(name, e.svg, w, h);
+  preparer_->add(name, e.svg, w, h, e.opaque);
 }
 
 void SpriteCache::prepareForSize(const std::string& name, float w, float h) {
@@ -243,7 +248,7 @@ void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
   int w = 0, h = 0;
   rasterSize(e, ppu, w, h);
   RasterisedSvg art;
-  if (!(preparer_ && preparer_->take(name, w, h, art))) art = rasteriseSvg(e.svg, w, h);
+  if (!(preparer_ && preparer_->take(name, w, h, art))) art = rasteriseSvg(e.svg, w, h, e.opaque);
   install(e, name, std::move(art));
 }
 
@@ -259,7 +264,7 @@ void SpriteCache::growLater(Entry& e, const std::string& name, float ppu) {
   int w = 0, h = 0;
   rasterSize(e, ppu, w, h);
   e.growing = name + "@" + std::to_string(w) + "x" + std::to_string(h);
-  preparer_->addLater(e.growing, e.svg, w, h);
+  preparer_->addLater(e.growing, e.svg, w, h, e.opaque);
 }
 
 bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {
@@ -329,6 +334,7 @@ void SpriteCache::install(Entry& e, const std::string& name, RasterisedSvg art) 
   e.sprite.texHeight = th;
   e.sprite.pixelsPerUnit = std::min(tw / e.sprite.width, th / e.sprite.height);
   e.sprite.tiles = std::move(made.tiles);
+  e.opaque = e.opaque || e.sprite.tiles.allSolid();
   e.pixels = std::move(pixels);
   e.sprite.pixels = e.pixels.get();
   ++rasterisations_;
@@ -346,10 +352,10 @@ bool SpriteCache::describe(const std::string& name, SpriteInfo& out) {
   return true;
 }
 
-const SpriteTexture& SpriteCache::getForSize(const std::string& name, float w, float h) {
+const SpriteTexture& SpriteCache::getForSize(const std::string& name, float w, float h, bool growBehind) {
   Entry& e = load(name);
   if (e.sprite.missing) return placeholder(name);
-  return get(name, std::max(w / e.sprite.width, h / e.sprite.height));
+  return get(name, std::max(w / e.sprite.width, h / e.sprite.height), growBehind);
 }
 
 size_t SpriteCache::pixels() const {
@@ -374,7 +380,7 @@ void SpriteCache::endFrame() {
   }
 }
 
-const SpriteTexture& SpriteCache::get(const std::string& name, float ppu) {
+const SpriteTexture& SpriteCache::get(const std::string& name, float ppu, bool growBehind) {
   Entry& e = load(name);
   if (e.sprite.missing) return placeholder(name);
   e.lastUsed = frame_;
@@ -390,7 +396,7 @@ const SpriteTexture& SpriteCache::get(const std::string& name, float ppu) {
       // A backdrop takes a quarter of a second to rasterise at twice the
       // screen: while the camera zooms in it is drawn stretched and grows on
       // the worker thread, instead of stopping the game for it.
-      if (e.sprite.texWidth * e.sprite.texHeight >= kLargePixels) growLater(e, name, target);
+      if (growBehind || e.sprite.texWidth * e.sprite.texHeight >= kLargePixels) growLater(e, name, target);
       else rasterise(e, name, target);
     }
   }

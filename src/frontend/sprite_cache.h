@@ -52,9 +52,11 @@ class SpriteCache {
   // The sprite with at least `pixelsPerUnit` texture pixels per SVG unit.
   // A texture is only ever rasterised again to grow (by a quarter at least),
   // so a sprite that pulses in size does not re-rasterise every frame.
-  const SpriteTexture& get(const std::string& name, float pixelsPerUnit);
+  // `growBehind`: a texture there is grows on the worker thread whatever its
+  // size, serving stretched meanwhile (world art while the camera zooms).
+  const SpriteTexture& get(const std::string& name, float pixelsPerUnit, bool growBehind = false);
   // The sprite sharp at w x h output pixels when stretched to that box.
-  const SpriteTexture& getForSize(const std::string& name, float w, float h);
+  const SpriteTexture& getForSize(const std::string& name, float w, float h, bool growBehind = false);
   // Has the sprite rasterised at `pixelsPerUnit` on a worker thread, ready for
   // its first get at that scale; nothing when it is missing or already there.
   void prepare(const std::string& name, float pixelsPerUnit);
@@ -91,6 +93,7 @@ class SpriteCache {
     SurfacePtr pixels;
     std::string svg;  // the file text, kept for growing
     bool frozen = false;
+    bool opaque = false;    // rasterised once with no see-through pixel: stays so at every size
     uint64_t lastUsed = 0;  // the drawn frame it was last asked for
     std::string growing;    // the larger size on its way from the worker thread, if any
   };
