@@ -53,10 +53,13 @@ void TextCache::render(const TextKey& key, Entry& e) {
                                 : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                 : TTF_WRAPPED_ALIGN_CENTER);
   // A text that fits on one line is rendered as wide as it is, not as its box.
-  Uint32 wrap = static_cast<Uint32>(key.wrapWidth);
+  // The outline layer is wider by the outline on both sides: given that much
+  // more room it breaks its lines where the text over it does.
+  const int slack = key.wrapWidth > 0 ? 2 * static_cast<int>(key.outline) : 0;
+  Uint32 wrap = key.wrapWidth > 0 ? static_cast<Uint32>(key.wrapWidth + slack) : 0;
   int tw = 0, th = 0;
   if (wrap > 0 && key.text.find('\n') == std::string::npos && TTF_SizeUTF8(font, key.text.c_str(), &tw, &th) == 0 &&
-      tw <= key.wrapWidth)
+      tw <= key.wrapWidth + slack)
     wrap = 0;
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), SDL_Color{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8), static_cast<Uint8>(key.rgb), 255}, wrap);
   if (!s) return;
