@@ -242,6 +242,8 @@ void SpriteCache::prepareForSize(const std::string& name, float w, float h) {
 
 void SpriteCache::finishPreparing() {
   if (preparer_) preparer_->finish();
+  // Everything asked for is done: it may be taken at once, whatever the frame.
+  for (auto& [name, e] : entries_) e.growAsked = kNoFrame;
 }
 
 void SpriteCache::rasterise(Entry& e, const std::string& name, float ppu) {
@@ -256,7 +258,9 @@ void SpriteCache::growLater(Entry& e, const std::string& name, float ppu) {
   if (!preparer_) preparer_ = std::make_unique<ArtPreparer>();
   RasterisedSvg art;
   if (!e.growing.empty()) {
-    if (!preparer_->ready(e.growing, art)) return;  // still on its way: the smaller texture serves
+    // Never in the frame that asked for it: a sprite drawn twice in a frame
+    // would otherwise change texture halfway, as fast as the worker happens to be.
+    if (frame_ == e.growAsked || !preparer_->ready(e.growing, art)) return;  // the smaller texture serves
     e.growing.clear();
     install(e, name, std::move(art));
     return;
@@ -264,6 +268,7 @@ void SpriteCache::growLater(Entry& e, const std::string& name, float ppu) {
   int w = 0, h = 0;
   rasterSize(e, ppu, w, h);
   e.growing = name + "@" + std::to_string(w) + "x" + std::to_string(h);
+  e.growAsked = frame_;
   preparer_->addLater(e.growing, e.svg, w, h, e.opaque);
 }
 

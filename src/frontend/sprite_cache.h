@@ -87,6 +87,7 @@ class SpriteCache {
   static std::filesystem::path defaultDir();
 
  private:
+  static constexpr uint64_t kNoFrame = ~uint64_t{0};
   struct Entry {
     SpriteTexture sprite;
     TexturePtr owned;
@@ -96,6 +97,7 @@ class SpriteCache {
     bool opaque = false;    // rasterised once with no see-through pixel: stays so at every size
     uint64_t lastUsed = 0;  // the drawn frame it was last asked for
     std::string growing;    // the larger size on its way from the worker thread, if any
+    uint64_t growAsked = kNoFrame;  // the frame it was asked for in
   };
   Entry& load(const std::string& name);
   SliceInsets sliceOf(const std::string& name);
