@@ -170,6 +170,30 @@ TEST(HttpClient, StatusRedirectAndSizeOutcomes) {
   }
 }
 
+TEST(HttpClient, HeaderFieldsAreTheFinalAnswersByLowerCaseName) {
+  LoopbackHttpServer server;
+  HttpRoute hop;
+  hop.status = 302;
+  hop.location = "/end";
+  hop.headers = {{"X-Hop", "1"}, {"Date", "Sun, 06 Nov 1994 08:49:37 GMT"}};
+  server.route("/start", hop);
+  HttpRoute end = page(503, "later");
+  end.headers = {{"Retry-After", " 120 \t"}, {"X-Twice", "a"}, {"x-twice", "b"}};
+  server.route("/end", end);
+
+  CurlHttpClient client;
+  auto r = fetch(client, server.url("/start"));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->status, 503);  // a failing status keeps its fields too
+  EXPECT_EQ(r->headers.count("x-hop"), 0u);
+  EXPECT_EQ(r->headers.count("date"), 0u);
+  EXPECT_EQ(r->headers["retry-after"], "120");
+  EXPECT_EQ(r->headers["x-twice"], "b");
+  EXPECT_EQ(r->headers["content-type"], "text/plain; charset=utf-8");
+  // No cache is asked to keep away unless the client says so.
+  EXPECT_EQ(server.lastRequestHead("/end").find("no-cache"), std::string::npos);
+}
+
 TEST(HttpClient, NonHttpAddressesAndDeadServersFailWithAReason) {
   CurlHttpClient client;
   for (std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",

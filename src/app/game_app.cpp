@@ -220,8 +220,8 @@ void GameApp::connectServices() {
     netTime_ = std::make_unique<platform::ScriptedNetTimeClient>();
     device_ = std::make_unique<platform::FakeDevice>();
   } else {
-    http_ = std::make_unique<platform::CurlHttpClient>();
-    netTime_ = std::make_unique<platform::SntpClient>(options_.addresses.timeServer);
+    http_ = platform::makeHttpClient();
+    netTime_ = platform::makeNetTimeClient(options_.addresses.timeServer);
     device_ = std::make_unique<platform::SystemDevice>();
   }
   ads_ = std::make_unique<platform::LocalAdService>(game_);

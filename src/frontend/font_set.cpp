@@ -1,7 +1,5 @@
 #include "frontend/font_set.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -37,37 +35,6 @@ int countMissing(TTF_Font* font, const std::vector<char32_t>& cps, std::vector<c
     }
   }
   return n;
-}
-
-bool match(FcConfig* cfg, const char* family, int weight, FontFace& out) {
-  FcPattern* p = FcPatternCreate();
-  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(p, FC_WEIGHT, weight);
-  FcPatternAddInteger(p, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(cfg, p, FcMatchPattern);
-  FcDefaultSubstitute(p);
-  FcResult result = FcResultNoMatch;
-  FcPattern* m = FcFontMatch(cfg, p, &result);
-  FcPatternDestroy(p);
-  if (!m) return false;
-  bool ok = false;
-  FcChar8* file = nullptr;
-  FcChar8* got = nullptr;
-  int index = 0, gotWeight = FC_WEIGHT_REGULAR;
-  // fontconfig answers with its best substitute; only the family we asked for will do.
-  for (int i = 0; FcPatternGetString(m, FC_FAMILY, i, &got) == FcResultMatch; ++i)
-    if (std::string(reinterpret_cast<char*>(got)) == family) ok = true;
-  if (ok && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(m, FC_INDEX, 0, &index);
-    FcPatternGetInteger(m, FC_WEIGHT, 0, &gotWeight);
-    out.path = reinterpret_cast<char*>(file);
-    out.index = index;
-    out.syntheticBold = weight >= FC_WEIGHT_BOLD && gotWeight < FC_WEIGHT_DEMIBOLD;
-  } else {
-    ok = false;
-  }
-  FcPatternDestroy(m);
-  return ok;
 }
 
 bool opens(const FontFace& f) {
@@ -113,28 +80,27 @@ bool locateFonts(const std::string& overridePath, FontFiles& out, std::string& e
       out.bold[i] = bold;
     }
   }
-  FcConfig* cfg = FcInitLoadConfigAndFonts();
-  if (!cfg) {
+  FontLookup lookup;
+  if (!lookup.ok()) {
     if (!overridePath.empty()) return true;  // no fallback, but the given font
     error = kNoFontHelp;
     return false;
   }
   bool ok = true;
   for (int i = 0; overridePath.empty() && i < kFallback && ok; ++i) {
-    ok = match(cfg, kFamilies[i], FC_WEIGHT_REGULAR, out.regular[i]) && opens(out.regular[i]);
-    if (ok && !(match(cfg, kFamilies[i], FC_WEIGHT_BOLD, out.bold[i]) && opens(out.bold[i])))
+    ok = lookup.find(kFamilies[i], false, out.regular[i]) && opens(out.regular[i]);
+    if (ok && !(lookup.find(kFamilies[i], true, out.bold[i]) && opens(out.bold[i])))
       out.bold[i] = FontFace{out.regular[i].path, out.regular[i].index, true};
   }
   out.regular[kFallback] = out.bold[kFallback] = FontFace{};
   for (const char* family : kFallbackFamilies) {
     FontFace r;
-    if (!(match(cfg, family, FC_WEIGHT_REGULAR, r) && opens(r))) continue;
+    if (!(lookup.find(family, false, r) && opens(r))) continue;
     out.regular[kFallback] = r;
     FontFace b;
-    out.bold[kFallback] = match(cfg, family, FC_WEIGHT_BOLD, b) && opens(b) ? b : FontFace{r.path, r.index, true};
+    out.bold[kFallback] = lookup.find(family, true, b) && opens(b) ? b : FontFace{r.path, r.index, true};
     break;
   }
-  FcConfigDestroy(cfg);
   if (!ok) error = kNoFontHelp;
   return ok;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's font: Noto Sans CJK (Debian package fonts-noto-cjk), found through
-// fontconfig or given with --font, opened lazily per face, weight, pixel size
+// the font lookup (fontconfig) or given with --font, opened lazily per face, weight, pixel size
 // and outline width.
 #include <SDL_ttf.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/text_metrics.h"
+#include "frontend/font_lookup.h"
 
 namespace frontend {
 
@@ -18,19 +19,13 @@ namespace frontend {
 enum class FaceScript { Korean = 0, Japanese = 1, Chinese = 2, Fallback = 3 };
 inline constexpr int kFaceScriptCount = 4;
 
-struct FontFace {
-  std::string path;
-  int index = 0;               // face in a collection (.ttc)
-  bool syntheticBold = false;  // no bold file: embolden the regular one
-};
-
 struct FontFiles {
   FontFace regular[kFaceScriptCount];  // the fallback's path is empty when there is none
   FontFace bold[kFaceScriptCount];
 };
 
 // `overridePath` when not empty (every face from that file), else Noto Sans
-// CJK through fontconfig. On failure `error` names the package to install.
+// CJK through the font lookup. On failure `error` names the package to install.
 bool locateFonts(const std::string& overridePath, FontFiles& out, std::string& error);
 
 // Kana picks the Japanese face, Hangul the Korean one, Han alone the Chinese

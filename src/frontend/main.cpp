@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
   if (!options.exportSavePath.empty()) return app::exportSaveCommand(options, std::cout, std::cerr);
   if (!options.importSavePath.empty()) return app::importSaveCommand(options, std::cout, std::cerr);
   if (!options.importLangUrl.empty()) {
-    platform::CurlHttpClient http;
+    const auto http = platform::makeHttpClient();
     const std::string out = options.importLangOut.empty() ? app::shippedSheetPath() : options.importLangOut;
-    return app::importLanguageSheet(options.importLangUrl, out, http, std::cout, std::cerr);
+    return app::importLanguageSheet(options.importLangUrl, out, *http, std::cout, std::cerr);
   }
   if (options.headless) return app::runHeadless(options, std::cout, std::cerr);
   if (!options.screenshotPath.empty()) {

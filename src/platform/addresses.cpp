@@ -33,7 +33,8 @@ struct Entry {
 
 const Entry kEntries[] = {
     {"--coupon-url", "IRONARM_COUPON_URL", "URL", "coupon sheet address", &Addresses::couponUrl, false},
-    {"--time-server", "IRONARM_TIME_SERVER", "HOST[:PORT]", "network time (SNTP) server", &Addresses::timeServer, true},
+    {"--time-server", "IRONARM_TIME_SERVER", "HOST[:PORT]|URL", "network time: SNTP server, or http(s) Date source",
+     &Addresses::timeServer, true},
     {"--privacy-url", "IRONARM_PRIVACY_URL", "URL", "privacy policy address", &Addresses::privacyUrl, false},
     {"--store-url", "IRONARM_STORE_URL", "URL", "store page address", &Addresses::storeUrl, false},
 };
@@ -43,6 +44,7 @@ std::string check(const Entry& e, const std::string& value) {
   if (e.isTimeServer) {
     std::string host;
     std::uint16_t port = 0;
+    if (isHttpAddress(value)) return "";
     return parseTimeServer(value, host, port) ? "" : "not a time server HOST[:PORT]: \"" + value + "\"";
   }
   return isHttpAddress(value) ? "" : "not an http or https address: \"" + value + "\"";
@@ -111,7 +113,8 @@ std::vector<std::string> addressHelpLines() {
   for (const Entry& e : kEntries) {
     std::string head = "  " + std::string(e.flag) + " " + e.metavar;
     if (head.size() < 28) head.resize(28, ' ');
-    lines.push_back(head + e.what + " (env " + e.env + "; default " + d.*e.field + ")");
+    const std::string& fallback = d.*e.field;
+    lines.push_back(head + e.what + " (env " + e.env + "; default " + (fallback.empty() ? "none" : fallback) + ")");
   }
   return lines;
 }

@@ -13,7 +13,10 @@ using EnvLookup = std::function<const char*(const char* name)>;
 
 struct Addresses {
   std::string couponUrl;   // the coupon sheet, tab-separated text
-  std::string timeServer;  // "host[:port]" of the SNTP server
+  // Where network time comes from: "host[:port]" of an SNTP server, or an
+  // http(s) address whose answers' Date header is the time (a browser cannot
+  // reach SNTP). Empty in the browser: the page's own address.
+  std::string timeServer;
   std::string privacyUrl;  // the privacy policy
   std::string storeUrl;    // the game's store page (the review button)
 };

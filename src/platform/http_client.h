@@ -25,6 +25,9 @@ struct HttpResult {
   long status = 0;    // the final HTTP status, 0 when no answer came
   std::string body;   // the body as text; kept for non-2xx answers, empty after a transport failure
   std::string error;  // a short reason when !ok, empty otherwise
+  // The final answer's header fields by lower-case name (a repeated field
+  // keeps its last value); empty after a transport failure.
+  std::map<std::string, std::string> headers;
 };
 
 using HttpCallback = std::function<void(const HttpResult&)>;
@@ -43,11 +46,16 @@ class HttpClient {
   virtual std::size_t pending() const = 0;
 };
 
+// Adds one "Name: value" header line (line end and blanks around the value
+// dropped) to `fields` under its lower-case name; other lines are skipped.
+void addHeaderField(const std::string& line, std::map<std::string, std::string>& fields);
+
 // True for "http://..." and "https://..." (scheme in any letter case) with a
 // host part and no spaces or control characters.
 bool isHttpAddress(const std::string& url);
 
-struct CurlHttpOptions {
+// The client's own rules, the same on every transport.
+struct HttpOptions {
   long connectTimeoutMs = 5000;
   long totalTimeoutMs = 10000;
   // An answer slower than this many bytes per second for lowSpeedSeconds is dropped.
@@ -59,7 +67,16 @@ struct CurlHttpOptions {
   // the system's. Verification itself is always on.
   std::string caBundlePath;
   std::string userAgent = std::string("IronArm/") + IRONARM_VERSION;
+  // Ask every cache on the way for a new answer and keep none (the time
+  // source: a stored answer's Date is an old time).
+  bool noCache = false;
 };
+using CurlHttpOptions = HttpOptions;
+
+// The transport of this build: libcurl on the desktop, fetch in the browser.
+std::unique_ptr<HttpClient> makeHttpClient(HttpOptions options = {});
+
+#ifndef __EMSCRIPTEN__
 
 // libcurl's multi interface driven by one worker thread.
 class CurlHttpClient : public HttpClient {
@@ -83,6 +100,7 @@ class CurlHttpClient : public HttpClient {
   RequestId nextId_ = 1;
   std::map<RequestId, HttpCallback> callbacks_;
 };
+#endif
 
 // Canned answers by URL for tests of game code; each answer is delivered at
 // the next poll() (or after setDelayPolls() polls).

@@ -93,7 +93,12 @@ inline constexpr std::int64_t kSecondsPerYear = 31556952;  // a Gregorian year
 // "host", "host:port", "[v6]" or "[v6]:port"; the port defaults to 123.
 bool parseTimeServer(const std::string& server, std::string& host, std::uint16_t& port);
 
-// --- the real client ---
+// --- the real clients ---
+
+// This build's client for Addresses::timeServer: an http(s) address reads the
+// Date of its answers (HttpTimeClient), anything else is an SNTP server on
+// the desktop; in the browser an empty one is the page's own address.
+std::unique_ptr<NetTimeClient> makeNetTimeClient(const std::string& timeServer);
 
 struct SntpOptions {
   int timeoutMs = 2000;  // per attempt

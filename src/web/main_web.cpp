@@ -4,13 +4,19 @@
 // there every second, when the page is hidden and when it is left).
 #include <emscripten.h>
 
+#include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "app/game_app.h"
 #include "app/options.h"
 #include "core/save_keys.h"
 #include "frontend/window.h"
+#include "platform/addresses.h"
 #include "platform/http_client.h"
+#include "presentation/message_manager.h"
+#include "rewards/daily_reward_manager.h"
+#include "rewards/u_time_fun.h"
 
 namespace {
 
@@ -64,11 +70,51 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ironarm_http_get(const char* url) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ironarm_http_result() { return gHttpResult.c_str(); }
 
+// The HUD's daily reward button, for the page's test of network time: it asks
+// the time source and opens the panel, or closes the panel when it is open.
+extern "C" EMSCRIPTEN_KEEPALIVE void ironarm_daily_reward_button() {
+  if (DailyRewardManager::instance) DailyRewardManager::instance->DailyRewardPanelOnOff();
+}
+// "asking" while a read is out, then "open YYYY-MM-DD" (the date in UTC+9 the
+// read found), "refused" after a failed read ("the network time read
+// failed" shown), "closed" otherwise; "" outside the gym.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ironarm_daily_reward_state() {
+  static std::string state;
+  const UTimeFun* t = UTimeFun::uTimeFun;
+  const DailyRewardManager* dm = DailyRewardManager::instance;
+  if (!t || !dm) return "";
+  if (t->pendingReads() > 0) return "asking";
+  if (dm->isPanelShown()) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", t->year, t->month, t->day);
+    state = std::string("open ") + date;
+    return state.c_str();
+  }
+  return MessageManager::instance && MessageManager::instance->lastKind == 18 ? "refused" : "closed";
+}
+
+namespace {
+
+// The page's query names the addresses as the desktop's flags do
+// ("?time-server=URL" for --time-server URL); anything else in it is the page's.
+void takeAddressesFromQuery(platform::Addresses& addresses) {
+  std::vector<std::string> args;
+  std::istringstream lines(emscripten_run_script_string(
+      "[...new URLSearchParams(location.search)].map(([k, v]) => '--' + k + '=' + v.replace(/\\n/g, ' ')).join('\\n')"));
+  for (std::string line; std::getline(lines, line);) args.push_back(line);
+  std::string error;
+  if (!platform::takeAddressFlags(args, addresses, error, [](const char*) { return nullptr; }))
+    std::cerr << "ironarm: the page's address " << error << "; the built-in addresses stay\n";
+}
+
+}  // namespace
+
 int main() {
   frontend::markProgramStart();
   app::Options options;
   options.savePath = "/save/ironarm.db";
   options.fontPath = "/fonts/NotoSansCJK-game-Regular.ttc";
+  takeAddressesFromQuery(options.addresses);
   // The canvas fills the page; the game letterboxes its portrait frame in it.
   options.windowWidth = EM_ASM_INT(return window.innerWidth;);
   options.windowHeight = EM_ASM_INT(return window.innerHeight;);

@@ -1,7 +1,9 @@
 // Plays the browser build in headless Chromium, in real time, as a phone user
 // would: cold load and first frame, a tap through the title into the gym
 // (which must start the sound), lifts, the frame rate in the gym, and a
-// reload that must find the progress in the save. Screenshots land in DIR.
+// reload that must find the progress in the save; network time for the daily
+// reward from the serving host's Date, and a refusal when the time source is
+// silent or bad. Screenshots land in DIR.
 //   node game-test.mjs URL DIR
 import puppeteer from 'puppeteer-core';
 import fs from 'node:fs';
@@ -23,10 +25,34 @@ async function until(page, fn, ms) {
 }
 const saved = (page, key) => page.evaluate((k) => Module.ccall('ironarm_saved_text', 'string', ['string'], [k]), key);
 const presented = (page) => page.evaluate(() => Module._ironarm_frames_presented());
+// The daily reward (see src/web/main_web.cpp): the HUD button, and what it
+// led to: "asking", "open YYYY-MM-DD" (the day in UTC+9), "refused", "closed".
+const rewardState = (page) => page.evaluate(() => Module.ccall('ironarm_daily_reward_state', 'string', [], []));
+const rewardButton = (page) => page.evaluate(() => Module.ccall('ironarm_daily_reward_button', null, [], []));
+const rewardSettled = (page, ms) =>
+  until(page, () => !['', 'asking'].includes(Module.ccall('ironarm_daily_reward_state', 'string', [], [])), ms);
+const dayInUtcPlus9 = (ms) => new Date(ms + 9 * 3600e3).toISOString().slice(0, 10);
 // A tap where the canvas shows the point (x, y) of the 360 x 640 page.
 async function tap(page, x, y) {
   await page.touchscreen.tap(x, y);
   await sleep(150);
+}
+// An early start opens the daily reward by itself once the time is read: it
+// is closed again before the gym's taps.
+async function closeReward(page) {
+  await rewardSettled(page, 15000);
+  if ((await rewardState(page)).startsWith('open')) await rewardButton(page);
+  await sleep(300);
+}
+// Loads the page, taps through the title into the gym.
+async function enterGym(page, address) {
+  await page.goto(address, { waitUntil: 'load' });
+  const drew = await until(page, () => window.ironarm && ironarm.firstFrameMs !== null, 60000);
+  await sleep(1000);
+  await tap(page, 180, 400);
+  await sleep(2500);
+  await closeReward(page);
+  return drew;
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'game-chromium-'));
@@ -93,6 +119,17 @@ try {
   check('the tap starts the sound', audioBefore === 'suspended' && audio === 'running',
         `audio context ${audioBefore} before the tap, ${audio} after`);
 
+  // The first start reads network time unasked, from the page's own address
+  // by default, and opens the daily reward on that day in UTC+9.
+  const dayAtStart = dayInUtcPlus9(Date.now());
+  await rewardSettled(page, 15000);
+  const firstRead = await rewardState(page);
+  const timeAsks = Number(await (await fetch(new URL('__time-asks', base))).text());
+  check('network time from the serving host', [dayAtStart, dayInUtcPlus9(Date.now())].some((d) => firstRead === `open ${d}`) &&
+        timeAsks >= 1, `daily reward ${firstRead}; ${timeAsks} uncached reads of / served`);
+  await page.screenshot({ path: path.join(dir, 'daily-reward.png') });
+  await closeReward(page);
+
   // Lifting (taps on the figure in the middle of the gym) and the frame rate
   // while the gym animates.
   // A tap counts once the gauge has caught up with the last one; five make a
@@ -131,11 +168,7 @@ try {
 
   // Hiding the page writes the save at once: with the timer out of the way,
   // the gym's progress is in IndexedDB only if the hide wrote it.
-  await page.goto(`${url}?syncEveryMs=600000`, { waitUntil: 'load' });
-  await until(page, () => window.ironarm && ironarm.firstFrameMs !== null, 60000);
-  await sleep(1000);
-  await tap(page, 180, 400);
-  await sleep(2500);
+  await enterGym(page, `${url}?syncEveryMs=600000`);
   const goldStart = Number(await saved(page, 'gold'));
   for (let i = 0; i < 60 && Number(await saved(page, 'gold')) <= goldStart; ++i) {
     await tap(page, 180, 380);
@@ -153,6 +186,25 @@ try {
   const goldBack = Number(await saved(page, 'gold'));
   check('hiding the page writes the save', goldHidden > goldStart && hidden && written && goldBack >= goldHidden,
         `gold ${goldStart} -> ${goldHidden} before hiding, ${goldBack} after the reload`);
+
+  // A time source named in the page's query, as --time-server names one on
+  // the desktop: its Date decides the day; a bad or silent one gives no time,
+  // and the reward refuses.
+  const sources = [
+    ['the time source\'s Date decides the day', '__date-ahead', () => `open ${dayInUtcPlus9(Date.now() + 3 * 86400e3)}`],
+    ['a bad Date: the daily reward refuses', '__bad-date', () => 'refused'],
+    ['a silent time source: the daily reward refuses', '__stall', () => 'refused'],
+  ];
+  for (const [name, source, want] of sources) {
+    const t = Date.now();
+    await enterGym(page, `${url}?syncEveryMs=600000&time-server=${encodeURIComponent(new URL(source, base).href)}`);
+    await rewardButton(page);
+    await sleep(100);
+    const settled = await rewardSettled(page, 15000);
+    const got = await rewardState(page);
+    check(name, settled && got === want(), `daily reward ${got} after ${Date.now() - t} ms (page load included)`);
+    if (got.startsWith('open')) await rewardButton(page);
+  }
 
   // Escape is the back key: it must not break the game.
   await page.keyboard.press('Escape');

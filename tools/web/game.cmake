@@ -1,9 +1,10 @@
 # The game for the browser, included by CMakeLists.txt when IRONARM_WEB is on
 # and configured with emcmake against the libraries of tools/web/build-deps.sh
 # (PKG_CONFIG_LIBDIR from tools/web/env.sh). The game's sources are the
-# desktop's; src/web holds what only the browser needs (its main, the HTTP
-# library over fetch) and tools/web/include the stand-ins for system
-# headers the toolchain lacks.
+# desktop's but for the *_desktop.cpp ones; src/web holds the browser's own
+# (its main, the HTTP client over fetch, the network clients' factory, the
+# font lookup) and tools/web/include the standard headers the toolchain
+# names otherwise.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBLIBS REQUIRED IMPORTED_TARGET SDL2_image SDL2_ttf SDL2_mixer sdl2 sqlite3 zlib)
 # The toolchain's find rules keep CMake from turning -lSDL2 into a path.
@@ -17,16 +18,18 @@ add_compile_options(${IRONARM_WEB_FLAGS})
 add_link_options(${IRONARM_WEB_FLAGS})
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/tools/web/include)
 # The content is packed into the page's file system at /assets.
-add_compile_definitions(IRONARM_VERSION="${PROJECT_VERSION}" IRONARM_ASSET_DIR="/assets")
+# No time server given: the page's own address is the time source.
+add_compile_definitions(IRONARM_VERSION="${PROJECT_VERSION}" IRONARM_ASSET_DIR="/assets"
+  IRONARM_DEFAULT_TIME_SERVER="")
 
 ironarm_layer(ironarm_engine engine)
 ironarm_layer(ironarm_platform platform)
 ironarm_layer(ironarm_game core training upgrades challenges dumbbells items rewards presentation localization shop scenes app)
 ironarm_layer(ironarm_frontend frontend)
-file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
-list(FILTER web_srcs EXCLUDE REGEX "/web/main_web\\.cpp$")
-add_library(ironarm_web_platform STATIC ${web_srcs})
-target_link_libraries(ironarm_platform PUBLIC ironarm_engine ironarm_web_platform PkgConfig::WEBLIBS)
+target_sources(ironarm_platform PRIVATE ${CMAKE_SOURCE_DIR}/src/web/fetch_http_client.cpp
+  ${CMAKE_SOURCE_DIR}/src/web/clients_web.cpp)
+target_sources(ironarm_frontend PRIVATE ${CMAKE_SOURCE_DIR}/src/web/font_lookup_web.cpp)
+target_link_libraries(ironarm_platform PUBLIC ironarm_engine PkgConfig::WEBLIBS)
 target_link_libraries(ironarm_game PUBLIC ironarm_platform)
 target_link_libraries(ironarm_frontend PUBLIC ironarm_game)
 
@@ -48,13 +51,13 @@ set_target_properties(ironarm_web PROPERTIES OUTPUT_NAME index SUFFIX .html)
 target_link_options(ironarm_web PRIVATE
   -sUSE_SDL=0 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMINIFY_HTML=0 -sPTHREAD_POOL_SIZE=8
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json"
-  "-sEXPORTED_FUNCTIONS=[_main,_ironarm_save_now,_ironarm_frames_presented,_ironarm_saved_text,_ironarm_http_get,_ironarm_http_result]"
+  "-sEXPORTED_FUNCTIONS=[_main,_ironarm_save_now,_ironarm_frames_presented,_ironarm_saved_text,_ironarm_http_get,_ironarm_http_result,_ironarm_daily_reward_button,_ironarm_daily_reward_state]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall]"
   -lidbfs.js "SHELL:--pre-js ${web_dir}/save-sync.js" "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${IRONARM_WEB_FONT}@/fonts/${font_name}"
   "SHELL:--preload-file ${font_dir}/${bold_name}@/fonts/${bold_name}"
-  # The fallback for the letters the CJK font lacks (include/fontconfig/fontconfig.h).
+  # The fallback for the letters the CJK font lacks (src/web/font_lookup_web.cpp).
   "SHELL:--preload-file ${font_dir}/NotoSans-game-Regular.ttf@/fonts/NotoSans-game-Regular.ttf"
   "SHELL:--preload-file ${font_dir}/NotoSans-game-Bold.ttf@/fonts/NotoSans-game-Bold.ttf")
 # The packed files are inputs of the link too.
