@@ -26,7 +26,7 @@ class FontLookup {
   bool find(const char* family, bool bold, FontFace& out);
 
  private:
-  void* config_ = nullptr;  // the lookup library's own state, if it has one
+  [[maybe_unused]] void* config_ = nullptr;  // the lookup library's own state, if it has one
   bool ok_ = false;
 };
 
