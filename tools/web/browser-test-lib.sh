@@ -9,6 +9,10 @@ browser_test_tools() {
   command -v node > /dev/null || need+=(nodejs)
   command -v npm > /dev/null || need+=(npm)
   if [ ${#need[@]} -gt 0 ]; then
+    if [ "$(id -u)" != 0 ]; then
+      echo "browser test: missing ${need[*]} (install them from Debian's packages, or run as root)" >&2
+      exit 1
+    fi
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
   fi
@@ -16,7 +20,8 @@ browser_test_tools() {
   local lock_sum
   lock_sum=$(sha256sum "$WEB_TOOLS/package-lock.json" | cut -d' ' -f1)
   if [ "$(cat "$WEB_TOOLS/node_modules/.lock-sum" 2>/dev/null)" != "$lock_sum" ]; then
-    (cd "$WEB_TOOLS" && npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$WEB_TOOLS" && timeout 600 npm ci --no-audit --no-fund --loglevel=error) ||
+      { echo "browser test: npm ci of tools/web/package-lock.json failed" >&2; exit 1; }
     echo "$lock_sum" > "$WEB_TOOLS/node_modules/.lock-sum"
   fi
 }
@@ -30,5 +35,5 @@ serve_folder() {
   trap 'kill "$server" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do grep -q '^listening' "$log" && break; sleep 0.1; done
   port=$(sed -n 's/^listening //p' "$log")
-  [ -n "$port" ] || { cat "$log"; exit 1; }
+  [ -n "$port" ] || { echo "browser test: the local server did not start within 5 s:" >&2; cat "$log" >&2; exit 1; }
 }

@@ -5,9 +5,8 @@
 // reward from the serving host's Date, and a refusal when the time source is
 // silent or bad. Screenshots land in DIR.
 //   node game-test.mjs URL DIR
-import puppeteer from 'puppeteer-core';
+import { launchChromium, watchdog } from './chromium.mjs';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 
 const [url, dir] = process.argv.slice(2);
@@ -55,14 +54,8 @@ async function enterGym(page, address) {
   return drew;
 }
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'game-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-first-run',
-         '--mute-audio', '--autoplay-policy=user-gesture-required'],
-});
+watchdog(10 * 60000, 'the game test');
+const { browser, close } = await launchChromium('game', ['--autoplay-policy=user-gesture-required']);
 let exitCode = 1;
 const logs = [];
 try {
@@ -216,8 +209,7 @@ try {
 } catch (e) {
   console.log(`FAIL ${e.message}`);
 } finally {
-  await browser.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await close();
 }
 if (exitCode !== 0) console.log(logs.slice(-40).join('\n'));
 console.log(`${passed} passed, ${failed} failed`);

@@ -2,9 +2,8 @@
 // user would: cold load, first frame, a tap (which must start the sound),
 // the frame rate, a save that must survive a reload, and a screenshot.
 //   node probe-test.mjs URL SCREENSHOT.png
-import puppeteer from 'puppeteer-core';
+import { launchChromium, watchdog } from './chromium.mjs';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 
 const [url, shot] = process.argv.slice(2);
@@ -23,14 +22,8 @@ async function until(page, fn, ms, arg) {
   catch { return false; }
 }
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'probe-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-         '--no-first-run', '--mute-audio'],
-});
+watchdog(5 * 60000, 'the probe test');
+const { browser, close } = await launchChromium('probe', []);
 let exitCode = 1;
 try {
   const page = await browser.newPage();
@@ -128,8 +121,7 @@ try {
 } catch (e) {
   check('probe run', false, e.message);
 } finally {
-  await browser.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await close();
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(exitCode);
