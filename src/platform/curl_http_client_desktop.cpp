@@ -269,13 +269,7 @@ void CurlHttpClient::poll() {
     std::lock_guard<std::mutex> lock(worker_->mutex);
     done.swap(worker_->done);
   }
-  for (auto& [id, result] : done) {
-    auto it = callbacks_.find(id);
-    if (it == callbacks_.end()) continue;  // cancelled
-    HttpCallback cb = std::move(it->second);
-    callbacks_.erase(it);
-    if (cb) cb(result);
-  }
+  deliverHttpResults(done, callbacks_);
 }
 
 std::size_t CurlHttpClient::pending() const { return callbacks_.size(); }

@@ -24,6 +24,17 @@ bool isHttpAddress(const std::string& url) {
   });
 }
 
+void deliverHttpResults(std::vector<std::pair<RequestId, HttpResult>>& done,
+                        std::map<RequestId, HttpCallback>& callbacks) {
+  for (auto& [id, result] : done) {
+    auto it = callbacks.find(id);
+    if (it == callbacks.end()) continue;  // cancelled
+    HttpCallback cb = std::move(it->second);
+    callbacks.erase(it);
+    if (cb) cb(result);
+  }
+}
+
 void addHeaderField(const std::string& line, std::map<std::string, std::string>& fields) {
   std::size_t end = line.size();
   while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r')) --end;

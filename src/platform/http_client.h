@@ -46,6 +46,12 @@ class HttpClient {
   virtual std::size_t pending() const = 0;
 };
 
+// poll()'s part in the real clients: runs the callback of each finished
+// request still waiting in `callbacks` (a cancelled one is gone from there)
+// and drops it.
+void deliverHttpResults(std::vector<std::pair<RequestId, HttpResult>>& done,
+                        std::map<RequestId, HttpCallback>& callbacks);
+
 // Adds one "Name: value" header line (line end and blanks around the value
 // dropped) to `fields` under its lower-case name; other lines are skipped.
 void addHeaderField(const std::string& line, std::map<std::string, std::string>& fields);

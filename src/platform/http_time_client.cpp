@@ -72,21 +72,7 @@ HttpTimeClient::HttpTimeClient(std::string url, HttpTimeOptions options, std::un
 
 Clock::time_point HttpTimeClient::now() const { return options_.now ? options_.now() : Clock::now(); }
 
-NetTimeRequestId HttpTimeClient::checkConnection(ConnectionCallback callback) {
-  Waiter w;
-  w.onConnection = std::move(callback);
-  return ask(std::move(w));
-}
-
-NetTimeRequestId HttpTimeClient::requestUtcTime(NetTimeCallback callback) {
-  Waiter w;
-  w.onTime = std::move(callback);
-  return ask(std::move(w));
-}
-
-NetTimeRequestId HttpTimeClient::ask(Waiter waiter) {
-  waiter.id = nextId_++;
-  const NetTimeRequestId id = waiter.id;
+void HttpTimeClient::ask(Waiter waiter) {
   if (!isHttpAddress(url_)) {
     ready_.emplace_back(std::move(waiter), failed("bad time source address \"" + url_ + "\""));
   } else if (inFlight_) {
@@ -103,7 +89,6 @@ NetTimeRequestId HttpTimeClient::ask(Waiter waiter) {
     waiting_.push_back(std::move(waiter));
     http_->get(url_, [this](const HttpResult& r) { answered(r); });
   }
-  return id;
 }
 
 void HttpTimeClient::answered(const HttpResult& r) {
@@ -116,7 +101,7 @@ void HttpTimeClient::answered(const HttpResult& r) {
     result = failed("time source: the answer has no Date");
   } else if (auto at = parseImfFixdate(date->second); !at) {
     result = failed("time source: not an HTTP date: \"" + date->second.substr(0, 40) + "\"");
-  } else if (*at < buildUnixSeconds() - kSecondsPerDay || *at > buildUnixSeconds() + kSaneYearsAhead * kSecondsPerYear) {
+  } else if (!saneServerTime(*at)) {
     result = failed("time source: implausible date \"" + date->second + "\"");
   } else {
     result.ok = true;
@@ -124,31 +109,12 @@ void HttpTimeClient::answered(const HttpResult& r) {
     last_.emplace(*at, now());
   }
   if (!result.ok) last_.reset();
-  for (Waiter& w : waiting_) ready_.emplace_back(std::move(w), result);
-  waiting_.clear();
-}
-
-void HttpTimeClient::cancel(NetTimeRequestId id) {
-  // The GET itself runs on: another ask may join it.
-  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [id](const Waiter& w) { return w.id == id; }),
-                 waiting_.end());
-  ready_.erase(std::remove_if(ready_.begin(), ready_.end(), [id](const auto& p) { return p.first.id == id; }),
-               ready_.end());
+  answerWaiting(result);
 }
 
 void HttpTimeClient::poll() {
   http_->poll();
-  // Asks made by the callbacks below are answered at the next poll.
-  std::vector<NetTimeRequestId> due;
-  for (const auto& [w, r] : ready_) due.push_back(w.id);
-  for (NetTimeRequestId id : due) {
-    auto it = std::find_if(ready_.begin(), ready_.end(), [id](const auto& p) { return p.first.id == id; });
-    if (it == ready_.end()) continue;  // cancelled by an earlier callback
-    auto [w, r] = std::move(*it);
-    ready_.erase(it);
-    if (w.onConnection) w.onConnection(r.ok, r.error);
-    if (w.onTime) w.onTime(r);
-  }
+  deliverReady();
 }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 // with one well-formed, sane Date gives no time, so the daily reward refuses.
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,28 +31,19 @@ struct HttpTimeOptions {
   std::function<std::chrono::steady_clock::time_point()> now;
 };
 
-class HttpTimeClient : public NetTimeClient {
+class HttpTimeClient : public QueryingNetTimeClient {
  public:
   // `http` null: this build's transport (makeHttpClient) with the time-out
   // above and caching refused.
   explicit HttpTimeClient(std::string url, HttpTimeOptions options = {}, std::unique_ptr<HttpClient> http = nullptr);
 
-  NetTimeRequestId checkConnection(ConnectionCallback callback) override;
-  NetTimeRequestId requestUtcTime(NetTimeCallback callback) override;
-  void cancel(NetTimeRequestId id) override;
   void poll() override;
-  std::size_t pending() const override { return waiting_.size() + ready_.size(); }
 
   const std::string& url() const { return url_; }
   int queriesSent() const { return queries_; }
 
  private:
-  struct Waiter {
-    NetTimeRequestId id = 0;
-    ConnectionCallback onConnection;  // one of the two is set
-    NetTimeCallback onTime;
-  };
-  NetTimeRequestId ask(Waiter waiter);
+  void ask(Waiter waiter) override;
   void answered(const HttpResult& r);
   std::chrono::steady_clock::time_point now() const;
 
@@ -61,11 +51,8 @@ class HttpTimeClient : public NetTimeClient {
   HttpTimeOptions options_;
   std::unique_ptr<HttpClient> http_;
   bool inFlight_ = false;
-  std::vector<Waiter> waiting_;                         // for the GET in flight
-  std::deque<std::pair<Waiter, NetTimeResult>> ready_;  // for the next poll
   // The last good answer: its unix time and when it came (monotonic).
   std::optional<std::pair<std::int64_t, std::chrono::steady_clock::time_point>> last_;
-  NetTimeRequestId nextId_ = 1;
   int queries_ = 0;
 };
 

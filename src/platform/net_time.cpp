@@ -105,6 +105,10 @@ std::array<std::uint8_t, kSntpPacketBytes> encodeSntpRequest(std::uint64_t trans
   return p;
 }
 
+bool saneServerTime(std::int64_t s) {
+  return s >= buildUnixSeconds() - kSecondsPerDay && s <= buildUnixSeconds() + kSaneYearsAhead * kSecondsPerYear;
+}
+
 std::int64_t buildUnixSeconds() {
   // __DATE__ is "Mmm dd yyyy".
   static const std::int64_t at = [] {
@@ -155,7 +159,7 @@ SntpReply parseSntpReply(const std::uint8_t* data, std::size_t size, std::uint64
   } else if (r.transmitTimestamp == 0) {
     r.reason = "no transmit time";
   } else if (const std::int64_t s = unixNanosFromNtpTimestamp(r.transmitTimestamp) / 1'000'000'000LL;
-             s < buildUnixSeconds() - kSecondsPerDay || s > buildUnixSeconds() + kSaneYearsAhead * kSecondsPerYear) {
+             !saneServerTime(s)) {
     r.reason = "the server's time (" + std::to_string(utcFromUnixSeconds(s).year) +
                ") is not a time this game can live in";
   } else {
@@ -365,21 +369,7 @@ SntpClient::~SntpClient() {
 
 Clock::time_point SntpClient::now() const { return options_.now ? options_.now() : Clock::now(); }
 
-NetTimeRequestId SntpClient::checkConnection(ConnectionCallback callback) {
-  Waiter w;
-  w.onConnection = std::move(callback);
-  return ask(std::move(w));
-}
-
-NetTimeRequestId SntpClient::requestUtcTime(NetTimeCallback callback) {
-  Waiter w;
-  w.onTime = std::move(callback);
-  return ask(std::move(w));
-}
-
-NetTimeRequestId SntpClient::ask(Waiter waiter) {
-  waiter.id = nextId_++;
-  NetTimeRequestId id = waiter.id;
+void SntpClient::ask(Waiter waiter) {
   if (!validServer_) {
     ready_.emplace_back(std::move(waiter), failed("bad time server address \"" + server_ + "\""));
   } else if (inFlight_) {
@@ -398,7 +388,6 @@ NetTimeRequestId SntpClient::ask(Waiter waiter) {
     }
     worker_->wake.notify_one();
   }
-  return id;
 }
 
 NetTimeResult SntpClient::answerFromLast() const {
@@ -416,13 +405,6 @@ NetTimeResult SntpClient::answerFromLast() const {
   return r;
 }
 
-void SntpClient::cancel(NetTimeRequestId id) {
-  auto match = [id](const auto& w) { return w.id == id; };
-  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), match), waiting_.end());
-  ready_.erase(std::remove_if(ready_.begin(), ready_.end(), [id](const auto& p) { return p.first.id == id; }),
-               ready_.end());
-}
-
 void SntpClient::poll() {
   std::optional<Worker::Outcome> outcome;
   {
@@ -436,11 +418,40 @@ void SntpClient::poll() {
     last_->error = outcome->error;
     last_->unixNanos = outcome->unixNanos +
                        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - outcome->receivedAt).count();
-    NetTimeResult result = outcome->ok ? answerFromLast() : failed(outcome->error);
-    for (Waiter& w : waiting_) ready_.emplace_back(std::move(w), result);
-    waiting_.clear();
+    answerWaiting(outcome->ok ? answerFromLast() : failed(outcome->error));
   }
-  // Asks made by the callbacks below are answered at the next poll.
+  deliverReady();
+}
+
+// --- QueryingNetTimeClient ---
+
+NetTimeRequestId QueryingNetTimeClient::checkConnection(ConnectionCallback callback) {
+  Waiter w{nextId_++, std::move(callback), nullptr};
+  const NetTimeRequestId id = w.id;
+  ask(std::move(w));
+  return id;
+}
+
+NetTimeRequestId QueryingNetTimeClient::requestUtcTime(NetTimeCallback callback) {
+  Waiter w{nextId_++, nullptr, std::move(callback)};
+  const NetTimeRequestId id = w.id;
+  ask(std::move(w));
+  return id;
+}
+
+void QueryingNetTimeClient::cancel(NetTimeRequestId id) {
+  auto match = [id](const auto& w) { return w.id == id; };
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), match), waiting_.end());
+  ready_.erase(std::remove_if(ready_.begin(), ready_.end(), [id](const auto& p) { return p.first.id == id; }),
+               ready_.end());
+}
+
+void QueryingNetTimeClient::answerWaiting(const NetTimeResult& result) {
+  for (Waiter& w : waiting_) ready_.emplace_back(std::move(w), result);
+  waiting_.clear();
+}
+
+void QueryingNetTimeClient::deliverReady() {
   std::vector<NetTimeRequestId> due;
   for (const auto& [w, r] : ready_) due.push_back(w.id);
   for (NetTimeRequestId id : due) {

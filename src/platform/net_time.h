@@ -89,6 +89,8 @@ std::int64_t buildUnixSeconds();
 inline constexpr int kSaneYearsAhead = 40;
 inline constexpr std::int64_t kSecondsPerDay = 86400;
 inline constexpr std::int64_t kSecondsPerYear = 31556952;  // a Gregorian year
+// Whether a time server's answer is in that range.
+bool saneServerTime(std::int64_t unixSeconds);
 
 // "host", "host:port", "[v6]" or "[v6]:port"; the port defaults to 123.
 bool parseTimeServer(const std::string& server, std::string& host, std::uint16_t& port);
@@ -110,18 +112,44 @@ struct SntpOptions {
   std::function<std::chrono::steady_clock::time_point()> now;
 };
 
-class SntpClient : public NetTimeClient {
+// The asking side of the real clients: an ask waits for the query in flight
+// (waiting_) or for the next poll (ready_), and callbacks run only in
+// deliverReady(), which poll() calls.
+class QueryingNetTimeClient : public NetTimeClient {
+ public:
+  NetTimeRequestId checkConnection(ConnectionCallback callback) override;
+  NetTimeRequestId requestUtcTime(NetTimeCallback callback) override;
+  void cancel(NetTimeRequestId id) override;
+  std::size_t pending() const override { return waiting_.size() + ready_.size(); }
+
+ protected:
+  struct Waiter {
+    NetTimeRequestId id = 0;
+    ConnectionCallback onConnection;  // one of the two is set
+    NetTimeCallback onTime;
+  };
+  // Puts a new ask (its id set) in waiting_ or ready_, starting a query if need be.
+  virtual void ask(Waiter waiter) = 0;
+  // The query in flight came back: its waiters are answered at this poll.
+  void answerWaiting(const NetTimeResult& result);
+  // Asks made by the callbacks are answered at the next poll.
+  void deliverReady();
+
+  std::vector<Waiter> waiting_;                         // for the query in flight
+  std::deque<std::pair<Waiter, NetTimeResult>> ready_;  // for the next poll
+
+ private:
+  NetTimeRequestId nextId_ = 1;
+};
+
+class SntpClient : public QueryingNetTimeClient {
  public:
   explicit SntpClient(std::string server = "pool.ntp.org", SntpOptions options = {});
   ~SntpClient() override;  // an unfinished query is abandoned without calling back
   SntpClient(const SntpClient&) = delete;
   SntpClient& operator=(const SntpClient&) = delete;
 
-  NetTimeRequestId checkConnection(ConnectionCallback callback) override;
-  NetTimeRequestId requestUtcTime(NetTimeCallback callback) override;
-  void cancel(NetTimeRequestId id) override;
   void poll() override;
-  std::size_t pending() const override { return waiting_.size() + ready_.size(); }
 
   const std::string& server() const { return server_; }
   int queriesSent() const { return queries_; }  // queries started, retries not counted
@@ -129,11 +157,6 @@ class SntpClient : public NetTimeClient {
   struct Worker;
 
  private:
-  struct Waiter {
-    NetTimeRequestId id = 0;
-    ConnectionCallback onConnection;  // one of the two is set
-    NetTimeCallback onTime;
-  };
   struct LastAnswer {
     std::chrono::steady_clock::time_point askedAt;  // on the interval clock
     std::chrono::steady_clock::time_point answeredAt;
@@ -142,7 +165,7 @@ class SntpClient : public NetTimeClient {
     std::int64_t unixNanos = 0;  // the server's time at answeredAt
   };
 
-  NetTimeRequestId ask(Waiter waiter);
+  void ask(Waiter waiter) override;
   NetTimeResult answerFromLast() const;
   std::chrono::steady_clock::time_point now() const;
 
@@ -154,10 +177,7 @@ class SntpClient : public NetTimeClient {
   std::shared_ptr<Worker> worker_;
   std::thread thread_;
   bool inFlight_ = false;
-  std::vector<Waiter> waiting_;                             // for the query in flight
-  std::deque<std::pair<Waiter, NetTimeResult>> ready_;      // for the next poll
   std::optional<LastAnswer> last_;
-  NetTimeRequestId nextId_ = 1;
   int queries_ = 0;
 };
 

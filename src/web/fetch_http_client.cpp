@@ -126,13 +126,7 @@ void FetchHttpClient::poll() {
     std::lock_guard<std::mutex> lock(inbox_->mutex);
     done.swap(inbox_->done);
   }
-  for (auto& [id, result] : done) {
-    auto it = callbacks_.find(id);
-    if (it == callbacks_.end()) continue;  // cancelled
-    HttpCallback cb = std::move(it->second);
-    callbacks_.erase(it);
-    if (cb) cb(result);
-  }
+  deliverHttpResults(done, callbacks_);
 }
 
 }  // namespace platform
