@@ -4,7 +4,6 @@
 //   node probe-test.mjs URL SCREENSHOT.png
 import { launchChromium, watchdog } from './chromium.mjs';
 import fs from 'node:fs';
-import path from 'node:path';
 
 const [url, shot] = process.argv.slice(2);
 if (!url || !shot) { console.error('usage: node probe-test.mjs URL SCREENSHOT.png'); process.exit(2); }
