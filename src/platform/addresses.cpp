@@ -1,5 +1,6 @@
 #include "platform/addresses.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/http_client.h"
@@ -112,7 +113,7 @@ std::vector<std::string> addressHelpLines() {
   std::vector<std::string> lines;
   for (const Entry& e : kEntries) {
     std::string head = "  " + std::string(e.flag) + " " + e.metavar;
-    if (head.size() < 28) head.resize(28, ' ');
+    head.resize(std::max<std::size_t>(28, head.size() + 1), ' ');
     const std::string& fallback = d.*e.field;
     lines.push_back(head + e.what + " (env " + e.env + "; default " + (fallback.empty() ? "none" : fallback) + ")");
   }
