@@ -264,9 +264,7 @@ void GameWindow::updateTextInput() {
     SDL_StartTextInput();  // brings up the on-screen keyboard where there is one
     textInput_ = true;
   } else if (!field && textInput_) {
-    SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  SDL_StopTextInput();
+    SDL_StopTextInput();
     textInput_ = false;
   }
 }
