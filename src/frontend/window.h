@@ -57,6 +57,8 @@ class GameWindow {
   void updateTextInput();
   void setHidden(bool hidden);
   void setVisible(bool visible);
+  // Steps the logic frames real time asks for and sets the next wake.
+  void stepLogic(double t);
   double now() const;
 
   std::ostream& err_;
@@ -82,6 +84,7 @@ class GameWindow {
   IncrementalFrames frames_;
   bool hidden_ = false;   // the game was told it is in the background
   bool visible_ = true;   // anything of the window is on screen
+  bool caughtUpHidden_ = false;  // the time since the last step was spent hidden
   bool textInput_ = false;
   bool quit_ = false;
   bool reportStartup_ = false;
