@@ -35,8 +35,10 @@
 
 namespace frontend {
 
-// The device's buffer in sample frames: about 23 ms, and 93 ms with the battery saver.
-inline constexpr int kDeviceFrames = 1024;
+// The device's buffer in sample frames, which is how often the mixing thread
+// wakes: about 46 ms, short enough that a tap's sound comes with its lift,
+// and 93 ms with the battery saver.
+inline constexpr int kDeviceFrames = 2048;
 inline constexpr int kSaverDeviceFrames = 4096;
 
 class AudioMixer {
