@@ -206,19 +206,19 @@ void GameWindow::setVisible(bool visible) {
     if (visible) audio_->resume(t);
     else audio_->suspend(t);
   }
-  if (!visible) caughtUpHidden_ = true;
+  if (!visible) hiddenSinceStep_ = true;
   else nextTick_ = std::min(nextTick_, t);  // the logic and a frame at once, not at the next hidden wake
 }
 
 void GameWindow::stepLogic(double t) {
   double due = t - lastAdvance_;
   lastAdvance_ = t;
-  if (caughtUpHidden_) {
+  if (hiddenSinceStep_) {
     due = std::min(due, kHiddenCatchUpSeconds);
     for (; due > kCatchUpPieceSeconds; due -= kCatchUpPieceSeconds) app_->advance(kCatchUpPieceSeconds);
   }
   app_->advance(due);
-  caughtUpHidden_ = !visible_;
+  hiddenSinceStep_ = !visible_;
   // The battery saver wakes half as often and steps two logic frames each
   // time, so at most 30 frames a second are drawn while the logic keeps its pace.
   const double wake = !visible_ ? kHiddenWakeSeconds : core::frameCapOn() ? 1.0 / core::kSaverFramesPerSecond : kTickSeconds;

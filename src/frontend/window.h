@@ -84,7 +84,7 @@ class GameWindow {
   IncrementalFrames frames_;
   bool hidden_ = false;   // the game was told it is in the background
   bool visible_ = true;   // anything of the window is on screen
-  bool caughtUpHidden_ = false;  // the time since the last step was spent hidden
+  bool hiddenSinceStep_ = false;  // the time since the last step was spent hidden
   bool textInput_ = false;
   bool quit_ = false;
   bool reportStartup_ = false;
