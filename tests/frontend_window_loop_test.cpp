@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/options.h"
 #include "core/data_ctrl.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/window.h"
+#include "headless_game.h"
 #include "presentation/audio_manager.h"
 #include "presentation/sound_bank.h"
 
@@ -95,15 +95,6 @@ TEST(FrontendMixerSuspend, HiddenSoundComesBackAsTheGameLeftIt) {
   mixer.suspend(7);  // ends hidden: the mixer goes with the device closed
 }
 
-app::Options gymOptions() {
-  app::Options o;
-  o.memoryStore = true;
-  o.autoFlush = false;
-  o.offline = true;
-  o.startMain = true;
-  return o;
-}
-
 void pushWindowEvent(Uint8 which) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -118,7 +109,7 @@ TEST(FrontendWindowLoop, AHiddenWindowKeepsTheGamesTimeAndItsSoundComesBack) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::ostringstream err;
-  frontend::GameWindow window(gymOptions(), err);
+  frontend::GameWindow window(testsupport::gameOptions(false), err);
   ASSERT_TRUE(window.ok()) << window.error();
   engine::Game& game = window.app().game();
   const auto musicPlays = [&] {
