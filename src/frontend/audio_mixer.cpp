@@ -18,6 +18,13 @@ constexpr int kFirstChannels = 16;
 constexpr int kClipRate = 44100;
 // A music loop not heard for this long is let go.
 constexpr double kMusicKeepSeconds = 30;
+#ifdef __EMSCRIPTEN__
+// A page's sound device is its audio context, and a new one stays mute until
+// the next tap: a hidden page keeps it and pauses its channels instead.
+constexpr bool kClosesDevice = false;
+#else
+constexpr bool kClosesDevice = true;
+#endif
 
 // The game names its music loops "...BGM".
 bool isMusic(const std::string& clip) { return clip.size() > 3 && clip.compare(clip.size() - 3, 3, "BGM") == 0; }
@@ -299,6 +306,7 @@ void AudioMixer::suspend(double now) {
     Voice& v = it->second;
     auto c = chunks_.find(v.clip);
     if (!v.loop || !Mix_Playing(it->first) || c == chunks_.end() || c->second->empty()) {
+      Mix_HaltChannel(it->first);
       it = voices_.erase(it);
       continue;
     }
@@ -306,13 +314,19 @@ void AudioMixer::suspend(double now) {
     v.resumeAt = (c->second->shift + played) % c->second->frames();
     ++it;
   }
-  closeDevice();
   suspended_ = true;
+  if (kClosesDevice) closeDevice();
+  else Mix_Pause(-1);
 }
 
 void AudioMixer::resume(double now) {
   if (!open_ || !suspended_) return;
   suspended_ = false;
+  if (!kClosesDevice) {
+    Mix_Resume(-1);  // the loops go on where they were paused
+    startPending(now);
+    return;
+  }
   if (!openDevice()) {
     open_ = false;
     voices_.clear();
@@ -328,7 +342,7 @@ void AudioMixer::resume(double now) {
 void AudioMixer::setSaver(bool on, double now) {
   if (on == saver_) return;
   saver_ = on;
-  if (!open_ || suspended_) return;  // the next opening takes the new size
+  if (!open_ || suspended_ || !kClosesDevice) return;  // the next opening takes the new size
   suspend(now);
   resume(now);
 }

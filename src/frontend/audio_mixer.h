@@ -15,7 +15,8 @@
 // is not yet too late (the rule above): nothing plays twice, nothing piles up.
 // The battery saver opens the device with a larger buffer (fewer wakes of the
 // mixing thread, a little more delay before a sound starts); switching it
-// reopens the device the same way.
+// reopens the device the same way. (In a browser the device stays open and
+// its channels pause: see kClosesDevice.)
 #include <SDL_mixer.h>
 
 #include <condition_variable>
