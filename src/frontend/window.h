@@ -2,7 +2,8 @@
 // The game in a window: a resizable portrait window (the canvas letterboxed
 // into it), the fixed 60 Hz logic stepped from real time, input, sound, and a
 // redraw only when what is drawn changed, so a still screen costs next to no
-// processor time.
+// processor time. A hidden window draws nothing, closes its sound device and
+// wakes four times a second for the logic it owes.
 //
 // Set IRONARM_STARTUP_REPORT=1 to have the time from start to the first
 // presented frame written to stderr ("ironarm: first frame after N ms").
