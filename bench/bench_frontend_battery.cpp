@@ -1,12 +1,11 @@
 // The battery saver's budgets, measured on the window's own run loop (the
 // offscreen video driver and the software renderer, the gym at rest after a
 // few taps): with "frameCap" = 1 the idle gym costs under half the processor
-// time it costs without; with the window hidden the game draws nothing and
-// stays under 0.3 % of a core. Each case runs the loop for a few seconds of
-// wall time and reports cpu_share (process CPU time over wall time) and the
-// frames presented per second. On the offscreen driver SDL's timed wait for
-// events polls every millisecond, so the idle gym's figure there is mostly
-// that wait; a hidden window sleeps plainly and shows the game's own cost.
+// time it costs without; with the window hidden the game draws nothing, its
+// sound device is closed and it stays under 0.3 % of a core. Each case runs
+// the loop for a few seconds of wall time and reports cpu_share (process CPU
+// time over wall time, every thread), the frames presented and the loop's
+// wakes per second (the mixing thread wakes on its own, once per buffer).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -66,13 +65,14 @@ void runCase(benchmark::State& state, Case which, double budgetShare) {
     const int framesBefore = window.framesPresented();
     const double cpu0 = processCpuSeconds();
     const auto t0 = Clock::now();
-    while (std::chrono::duration<double>(Clock::now() - t0).count() < kRunSeconds && window.runOnce()) {
-    }
+    long wakes = 0;
+    while (std::chrono::duration<double>(Clock::now() - t0).count() < kRunSeconds && window.runOnce()) ++wakes;
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     const double share = (processCpuSeconds() - cpu0) / wall;
     state.SetIterationTime(wall);
     state.counters["cpu_share"] = share;
     state.counters["frames_per_s"] = (window.framesPresented() - framesBefore) / wall;
+    state.counters["wakes_per_s"] = wakes / wall;
     state.counters["budget_share"] = budgetShare;
     if (budgetShare > 0) state.SetLabel(share <= budgetShare ? "within budget" : "OVER BUDGET");
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <cstdio>
+#include <time.h>
 
 namespace frontend {
 
@@ -16,24 +18,39 @@ constexpr int kFirstChannels = 16;
 constexpr int kClipRate = 44100;
 // A music loop not heard for this long is let go.
 constexpr double kMusicKeepSeconds = 30;
+#ifdef __EMSCRIPTEN__
+// A page's sound device is its audio context, and a new one stays mute until
+// the next tap: a hidden page keeps it and pauses its channels instead.
+constexpr bool kClosesDevice = false;
+#else
+constexpr bool kClosesDevice = true;
+#endif
 
 // The game names its music loops "...BGM".
 bool isMusic(const std::string& clip) { return clip.size() > 3 && clip.compare(clip.size() - 3, 3, "BGM") == 0; }
+
+int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// A chunk over samples we own: SDL_mixer only reads them, and the chunk needs
+// no open device to be made.
+Mix_Chunk chunkOver(std::vector<int16_t>& pcm) {
+  Mix_Chunk c{};
+  c.allocated = 0;
+  c.abuf = reinterpret_cast<Uint8*>(pcm.data());
+  c.alen = static_cast<Uint32>(pcm.size() * sizeof(int16_t));
+  c.volume = MIX_MAX_VOLUME;
+  return c;
+}
 }  // namespace
 
-AudioMixer::AudioMixer(std::ostream& log) : log_(log) {
+AudioMixer::AudioMixer(std::ostream& log, bool saver) : log_(log), saver_(saver) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_ << "ironarm: no audio (" << SDL_GetError() << "); the game runs silent\n";
     return;
   }
-  // Asking for exactly the clips' format lets SDL convert for the device.
-  if (Mix_OpenAudioDevice(kClipRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    log_ << "ironarm: no audio device (" << Mix_GetError() << "); the game runs silent\n";
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
+  subsystem_ = true;
+  if (!openDevice()) return;
   open_ = true;
-  allocated_ = Mix_AllocateChannels(kFirstChannels);
   {
     std::lock_guard lock(mu_);
     for (const std::string& n : sound::clipNames())
@@ -50,12 +67,28 @@ AudioMixer::~AudioMixer() {
   }
   cv_.notify_all();
   if (worker_.joinable()) worker_.join();
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  for (auto& [name, c] : chunks_) Mix_FreeChunk(c->chunk);  // the PCM is ours, freed with the clip
+  closeDevice();  // nothing reads a chunk once the device is closed
+  voices_.clear();
   chunks_.clear();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioMixer::openDevice() {
+  // Asking for exactly the clips' format lets SDL convert for the device.
+  if (Mix_OpenAudioDevice(kClipRate, AUDIO_S16SYS, 2, deviceFrames(), nullptr, 0) != 0) {
+    log_ << "ironarm: no audio device (" << Mix_GetError() << "); the game runs silent\n";
+    return false;
+  }
+  deviceOpen_ = true;
+  allocated_ = Mix_AllocateChannels(std::max(kFirstChannels, allocated_));
+  return true;
+}
+
+void AudioMixer::closeDevice() {
+  if (!deviceOpen_) return;
+  Mix_HaltChannel(-1);
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOpen_ = false;
 }
 
 void AudioMixer::work() {
@@ -102,11 +135,12 @@ void AudioMixer::request(const std::string& clip) {
 void AudioMixer::releaseQuietMusic(double now) {
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     Chunk& c = *it->second;
-    if (!c.clip.music || !c.chunk) {
+    if (!c.clip.music || c.empty()) {
       ++it;
       continue;
     }
-    const bool heard = c.channel >= 0 && Mix_Playing(c.channel) && Mix_GetChunk(c.channel) == c.chunk;
+    bool heard = false;
+    for (const auto& [ch, v] : voices_) heard = heard || (v.clip == it->first && Mix_Playing(ch));
     if (heard || c.lastHeard == 0) c.lastHeard = now;
     bool waitedFor = false;
     for (const auto& [ch, p] : pending_) waitedFor = waitedFor || p.clip == it->first;
@@ -114,7 +148,7 @@ void AudioMixer::releaseQuietMusic(double now) {
       ++it;
       continue;
     }
-    Mix_FreeChunk(c.chunk);
+    // Only a playing channel reads its chunk, and every playing channel has its voice.
     {
       std::lock_guard lock(mu_);
       asked_.erase(it->first);
@@ -136,7 +170,10 @@ int AudioMixer::channelFor(uint32_t sourceId) {
   auto it = channels_.find(sourceId);
   if (it != channels_.end()) return it->second;
   const int ch = static_cast<int>(channels_.size());
-  if (ch >= allocated_) allocated_ = Mix_AllocateChannels(std::max(kFirstChannels, allocated_ * 2));
+  if (ch >= allocated_) {
+    const int want = std::max(kFirstChannels, allocated_ * 2);
+    allocated_ = deviceOpen_ ? Mix_AllocateChannels(want) : want;  // made when the device opens
+  }
   channels_[sourceId] = ch;
   return ch;
 }
@@ -147,17 +184,52 @@ int AudioMixer::channelOf(uint32_t sourceId) const {
 }
 
 bool AudioMixer::isPlaying(uint32_t sourceId) const {
-  int ch = channelOf(sourceId);
+  const int ch = channelOf(sourceId);
   if (ch < 0 || !open_) return false;
-  return Mix_Playing(ch) != 0 || pending_.count(ch) != 0;
+  if (pending_.count(ch)) return true;
+  if (suspended_) return voices_.count(ch) != 0;  // only loops are kept
+  return Mix_Playing(ch) != 0;
 }
 
-void AudioMixer::play(int ch, const std::string& clip, bool loop, float volume) {
+std::string AudioMixer::clipOn(uint32_t sourceId) const {
+  const int ch = channelOf(sourceId);
+  if (!isPlaying(sourceId)) return {};
+  if (auto p = pending_.find(ch); p != pending_.end()) return p->second.clip;
+  auto v = voices_.find(ch);
+  return v == voices_.end() ? std::string() : v->second.clip;
+}
+
+void AudioMixer::halt(int ch) {
+  if (deviceOpen_) Mix_HaltChannel(ch);
+  voices_.erase(ch);  // after the halt: the mixer may have been reading its samples
+  pending_.erase(ch);
+}
+
+bool AudioMixer::turnTo(Chunk& c, size_t at, int exceptChannel) {
+  if (c.shift == at) return true;
+  for (const auto& [ch, v] : voices_)
+    if (ch != exceptChannel && v.clip == c.clip.name && deviceOpen_ && Mix_Playing(ch)) return false;
+  const size_t n = c.frames();
+  auto& pcm = c.clip.pcm;
+  std::rotate(pcm.begin(), pcm.begin() + static_cast<std::ptrdiff_t>(2 * ((at + n - c.shift) % n)), pcm.end());
+  c.shift = at;
+  return true;
+}
+
+void AudioMixer::play(int ch, const std::string& clip, bool loop, float volume, double now, size_t at) {
   auto it = chunks_.find(clip);
-  if (it == chunks_.end() || !it->second->chunk) return;
-  it->second->channel = ch;
-  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-  Mix_PlayChannel(ch, it->second->chunk, loop ? -1 : 0);
+  if (it == chunks_.end() || it->second->empty()) return;
+  halt(ch);
+  Chunk& c = *it->second;
+  // Another source playing the same loop keeps it as it is: this one then starts where its samples begin.
+  if (loop) turnTo(c, at % c.frames(), ch);
+  Voice& v = voices_[ch];
+  v.clip = clip;
+  v.loop = loop;
+  v.volume = volume;
+  v.startedAt = now;
+  Mix_Volume(ch, mixVolume(volume));
+  Mix_PlayChannel(ch, &c.chunk, loop ? -1 : 0);
 }
 
 void AudioMixer::apply(const std::vector<engine::AudioEvent>& events, double now) {
@@ -168,25 +240,25 @@ void AudioMixer::apply(const std::vector<engine::AudioEvent>& events, double now
     const int ch = channelFor(e.sourceId);
     switch (e.kind) {
       case engine::AudioEvent::Kind::Play:
-        Mix_HaltChannel(ch);  // a new clip on a source cuts off the last one
-        pending_.erase(ch);
+        halt(ch);  // a new clip on a source cuts off the last one
         if (e.clip.empty()) break;
         if (!known.count(e.clip)) {
           if (warned_.insert(e.clip).second) log_ << "ironarm: no sound clip named \"" << e.clip << "\"\n";
           break;
         }
-        if (chunks_.count(e.clip)) play(ch, e.clip, e.loop, e.volume);
-        else {
+        if (chunks_.count(e.clip) && !suspended_) {
+          play(ch, e.clip, e.loop, e.volume, now);
+        } else {
           pending_[ch] = Pending{e.clip, e.loop, e.volume, now};
-          request(e.clip);
+          if (!chunks_.count(e.clip)) request(e.clip);
         }
         break;
       case engine::AudioEvent::Kind::Stop:
-        Mix_HaltChannel(ch);
-        pending_.erase(ch);
+        halt(ch);
         break;
       case engine::AudioEvent::Kind::Volume:
-        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(e.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        if (deviceOpen_) Mix_Volume(ch, mixVolume(e.volume));
+        if (auto v = voices_.find(ch); v != voices_.end()) v->second.volume = e.volume;
         if (auto p = pending_.find(ch); p != pending_.end()) p->second.volume = e.volume;
         break;
     }
@@ -203,21 +275,76 @@ void AudioMixer::poll(double now) {
   for (sound::Clip& c : fresh) {
     auto entry = std::make_unique<Chunk>();
     entry->clip = std::move(c);
-    auto& pcm = entry->clip.pcm;
-    if (!pcm.empty())
-      entry->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm.data()), static_cast<Uint32>(pcm.size() * 2));
+    entry->chunk = chunkOver(entry->clip.pcm);
     std::string name = entry->clip.name;
     chunks_[name] = std::move(entry);
   }
+  if (suspended_) return;  // the device is closed: nothing to ask SDL_mixer
   if (++polls_ % 64 == 0) releaseQuietMusic(now);
-  if (fresh.empty() || pending_.empty()) return;
+  if (!fresh.empty()) startPending(now);
+}
+
+void AudioMixer::startPending(double now) {
   for (auto it = pending_.begin(); it != pending_.end();) {
     auto c = chunks_.find(it->second.clip);
-    if (c == chunks_.end()) { ++it; continue; }
-    const bool late = !it->second.loop && now - it->second.askedAt > kLateEffectSeconds;
-    if (!late) play(it->first, it->second.clip, it->second.loop, it->second.volume);
+    if (c == chunks_.end()) {
+      ++it;
+      continue;
+    }
+    const Pending p = it->second;
+    const int ch = it->first;
     it = pending_.erase(it);
+    const bool late = !p.loop && now - p.askedAt > kLateEffectSeconds;
+    if (!late) play(ch, p.clip, p.loop, p.volume, now);
   }
+}
+
+void AudioMixer::suspend(double now) {
+  if (!open_ || suspended_) return;
+  // Loops keep their place; an effect cut off here would be late when the window shows.
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    auto c = chunks_.find(v.clip);
+    if (!v.loop || !Mix_Playing(it->first) || c == chunks_.end() || c->second->empty()) {
+      Mix_HaltChannel(it->first);
+      it = voices_.erase(it);
+      continue;
+    }
+    const auto played = static_cast<size_t>(std::max(0.0, (now - v.startedAt) * kClipRate));
+    v.resumeAt = (c->second->shift + played) % c->second->frames();
+    ++it;
+  }
+  suspended_ = true;
+  if (kClosesDevice) closeDevice();
+  else Mix_Pause(-1);
+}
+
+void AudioMixer::resume(double now) {
+  if (!open_ || !suspended_) return;
+  suspended_ = false;
+  if (!kClosesDevice) {
+    Mix_Resume(-1);  // the loops go on where they were paused
+    startPending(now);
+    return;
+  }
+  if (!openDevice()) {
+    open_ = false;
+    voices_.clear();
+    pending_.clear();
+    return;
+  }
+  const std::map<int, Voice> kept = std::move(voices_);
+  voices_.clear();
+  for (const auto& [ch, v] : kept) play(ch, v.clip, true, v.volume, now, v.resumeAt);
+  startPending(now);
+}
+
+void AudioMixer::setSaver(bool on, double now) {
+  if (on == saver_) return;
+  saver_ = on;
+  if (!open_ || suspended_ || !kClosesDevice) return;  // the next opening takes the new size
+  suspend(now);
+  resume(now);
 }
 
 }  // namespace frontend

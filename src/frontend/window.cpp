@@ -19,10 +19,14 @@ namespace frontend {
 namespace {
 
 constexpr double kTickSeconds = 1.0 / 60;
-// While hidden nothing is drawn; the loop wakes for the logic and to look for
-// the window coming back. Under the five frames one advance may run, so the
-// game's clock and countdowns keep time while hidden.
-constexpr int kHiddenWaitMs = 80;
+// While hidden nothing is drawn and the game is quiet: the loop wakes four
+// times a second, for the logic and to look for the window coming back.
+constexpr double kHiddenWakeSeconds = 0.25;
+// One advance steps at most five frames and drops the rest (a stall is not
+// caught up), so a hidden wake steps in pieces of four: the game's clock and
+// countdowns keep time. A longer gap than a wake and a margin is a stall.
+constexpr double kCatchUpPieceSeconds = 4.0 / 60;
+constexpr double kHiddenCatchUpSeconds = kHiddenWakeSeconds + 0.1;
 // Work done ahead stops this long before the next logic tick is due.
 constexpr double kSpareMarginSeconds = 0.004;
 
@@ -197,6 +201,29 @@ void GameWindow::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   dirty_ = true;
+  const double t = now();
+  if (audio_) {
+    if (visible) audio_->resume(t);
+    else audio_->suspend(t);
+  }
+  if (!visible) hiddenSinceStep_ = true;
+  else nextTick_ = std::min(nextTick_, t);  // the logic and a frame at once, not at the next hidden wake
+}
+
+void GameWindow::stepLogic(double t) {
+  double due = t - lastAdvance_;
+  lastAdvance_ = t;
+  if (hiddenSinceStep_) {
+    due = std::min(due, kHiddenCatchUpSeconds);
+    for (; due > kCatchUpPieceSeconds; due -= kCatchUpPieceSeconds) app_->advance(kCatchUpPieceSeconds);
+  }
+  app_->advance(due);
+  hiddenSinceStep_ = !visible_;
+  // The battery saver wakes half as often and steps two logic frames each
+  // time, so at most 30 frames a second are drawn while the logic keeps its pace.
+  const double wake = !visible_ ? kHiddenWakeSeconds : core::frameCapOn() ? 1.0 / core::kSaverFramesPerSecond : kTickSeconds;
+  nextTick_ += wake;
+  if (nextTick_ < t - 0.1) nextTick_ = t + wake;  // after a stall, start afresh
 }
 
 void GameWindow::handle(const SDL_Event& e) {
@@ -264,9 +291,7 @@ void GameWindow::updateTextInput() {
     SDL_StartTextInput();  // brings up the on-screen keyboard where there is one
     textInput_ = true;
   } else if (!field && textInput_) {
-    SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  SDL_StopTextInput();
+    SDL_StopTextInput();
     textInput_ = false;
   }
 }
@@ -274,7 +299,7 @@ void GameWindow::updateTextInput() {
 bool GameWindow::runOnce(bool wait) {
   if (!ok_ || quit_) return false;
   double t = now();
-  int waitMs = !visible_ ? kHiddenWaitMs : static_cast<int>(std::ceil((nextTick_ - t) * 1000));
+  const int waitMs = static_cast<int>(std::ceil((nextTick_ - t) * 1000));
   // Input only acts at a logic tick, so the loop sleeps until the tick and
   // then takes what came meanwhile: waiting on events instead wakes no sooner
   // for the game, and a video driver that cannot wait for them (the off-screen
@@ -283,23 +308,16 @@ bool GameWindow::runOnce(bool wait) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   t = now();
-  if (t >= nextTick_ || !visible_) {
-    app_->advance(t - lastAdvance_);
-    lastAdvance_ = t;
-    // The battery saver wakes half as often and steps two logic frames each
-    // time, so at most 30 frames a second are drawn while the logic keeps its pace.
-    const double wake = core::frameCapOn() ? 1.0 / core::kSaverFramesPerSecond : kTickSeconds;
-    nextTick_ += wake;
-    if (nextTick_ < t - 0.1) nextTick_ = t + wake;  // after a stall, start afresh
-  }
+  if (t >= nextTick_) stepLogic(t);
   engine::Game& game = app_->game();
   // The sound device opens once the first frame is up, so it does not delay it;
   // the sounds asked for until then wait in the game's queue.
   if (audio_) {
-    audio_->apply(game.takeAudioEvents(), t);
-    audio_->poll(t);
+    audio_->setSaver(core::frameCapOn(), t);
+    audio_->apply(game.takeAudioEvents(), t);  // also takes the clips the worker made
   } else if (presented_ > 0) {
-    audio_ = std::make_unique<AudioMixer>(err_);
+    audio_ = std::make_unique<AudioMixer>(err_, core::frameCapOn());
+    if (!visible_) audio_->suspend(t);
   }
   if (quit_ || app_->quitRequested()) {
     app_->onQuit();  // flushes the store

@@ -2,7 +2,8 @@
 // The game in a window: a resizable portrait window (the canvas letterboxed
 // into it), the fixed 60 Hz logic stepped from real time, input, sound, and a
 // redraw only when what is drawn changed, so a still screen costs next to no
-// processor time.
+// processor time. A hidden window draws nothing, closes its sound device and
+// wakes four times a second for the logic it owes.
 //
 // Set IRONARM_STARTUP_REPORT=1 to have the time from start to the first
 // presented frame written to stderr ("ironarm: first frame after N ms").
@@ -57,6 +58,8 @@ class GameWindow {
   void updateTextInput();
   void setHidden(bool hidden);
   void setVisible(bool visible);
+  // Steps the logic frames real time asks for and sets the next wake.
+  void stepLogic(double t);
   double now() const;
 
   std::ostream& err_;
@@ -82,6 +85,7 @@ class GameWindow {
   IncrementalFrames frames_;
   bool hidden_ = false;   // the game was told it is in the background
   bool visible_ = true;   // anything of the window is on screen
+  bool hiddenSinceStep_ = false;  // the time since the last step was spent hidden
   bool textInput_ = false;
   bool quit_ = false;
   bool reportStartup_ = false;
