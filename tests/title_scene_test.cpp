@@ -110,9 +110,10 @@ TEST_F(TitleFixture, MusicPlaysAtTheStoredVolumeAndEffectsFollowTheSwitch) {
   app.game().loadScene("Title");  // the title starts again with these settings
   TitleManager& tm = *TitleManager::instance;
   auto events = app.game().takeAudioEvents();
-  auto music = std::find_if(events.begin(), events.end(), [](auto& e) { return e.clip == "TitleBGM"; });
+  // The old title's loop stops with it; the new one plays.
+  auto music = std::find_if(events.begin(), events.end(),
+                            [](auto& e) { return e.clip == "TitleBGM" && e.kind == engine::AudioEvent::Kind::Play; });
   ASSERT_NE(music, events.end());
-  EXPECT_EQ(music->kind, engine::AudioEvent::Kind::Play);
   EXPECT_EQ(music->sourceId, tm.AudioMusic->id());
   EXPECT_FLOAT_EQ(music->volume, 0.25f);
   EXPECT_TRUE(music->loop);
@@ -198,4 +199,16 @@ TEST_F(TitleDrawing, TheTwoAnimationFramesDiffer) {
   for (int y = static_cast<int>(fig.y); y < fig.y + fig.h; y += 2)
     for (int x = static_cast<int>(fig.x); x < fig.x + fig.w; x += 2) changed += !same(out->pixel(x, y), first[i++]);
   EXPECT_GT(changed, first.size() / 100) << "at least 1 % of the figure moves";
+}
+
+TEST_F(TitleFixture, TheTitleMusicGoesWithItsSceneWhenTheGymIsLoadedWithoutATap) {
+  ASSERT_TRUE(TitleManager::instance->AudioMusic->isPlaying());
+  const uint32_t music = TitleManager::instance->AudioMusic->id();
+  app.game().takeAudioEvents();
+  app.game().loadScene("Main");  // as a start straight into the gym does
+  run("frames 2\n");
+  auto events = app.game().takeAudioEvents();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](auto& e) {
+    return e.kind == engine::AudioEvent::Kind::Stop && e.sourceId == music;
+  })) << "the title's loop would play on under the gym's";
 }

@@ -272,6 +272,9 @@ void Game::forgetBehaviours(GameObject* obj) {
     std::erase(pendingAwake_, b);
     std::erase(pendingStart_, b);
   }
+  // A loop has no end of its own: it goes with its object (the title's music
+  // must not carry on under the gym's). A one-shot effect plays out.
+  if (obj->audioSource && obj->audioSource->isPlaying() && obj->audioSource->loop) obj->audioSource->stop();
   std::erase(bodies_, obj);
   std::erase(scrollers_, obj);
   std::erase(animated_, obj);
