@@ -312,7 +312,14 @@ void Game::wakePending() {
 
 void Game::startPending() {
   // Start waits until the object is first active, as a hidden panel's script does.
-  auto batch = std::move(pendingStart_);
+  // The two lists swap, so the behaviours that wait on a hidden panel are put
+  // back every frame without a new allocation. A start that destroys an object
+  // between frames comes back here: that inner round takes a list of its own.
+  std::vector<Behaviour*> own;
+  std::vector<Behaviour*>& batch = startBatchInUse_ ? own : startBatch_;
+  const bool outer = !startBatchInUse_;
+  startBatchInUse_ = true;
+  batch.swap(pendingStart_);
   pendingStart_.clear();
   for (Behaviour* b : batch) {
     if (b->object_->destroyed_) continue;
@@ -320,6 +327,8 @@ void Game::startPending() {
     b->started_ = true;
     b->start();
   }
+  batch.clear();
+  if (outer) startBatchInUse_ = false;
 }
 
 void Game::applyStructuralChanges() {

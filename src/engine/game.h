@@ -167,6 +167,8 @@ class Game {
   std::vector<Behaviour*> behaviours_;     // creation order; null when gone
   std::vector<Behaviour*> pendingAwake_;
   std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> startBatch_;  // startPending's working list, kept for its capacity
+  bool startBatchInUse_ = false;
 
   std::vector<std::unique_ptr<Timer>> timers_;
   uint64_t timerSeq_ = 0;
