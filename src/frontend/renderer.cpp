@@ -18,8 +18,6 @@ constexpr float kHiddenArtScreens = 1;
 constexpr int kBackdropPixels = 1080 * 1920 / 2;
 // World art up to this many pixels a fight makes ready as it starts.
 constexpr float kSmallArtPixels = 400 * 400;
-// Turned art up to this side, changing size every frame, is drawn as triangles.
-constexpr int kSparkSide = 128;
 }  // namespace
 
 using engine::Color;
@@ -56,30 +54,6 @@ bool solidWhereShown(const SpriteTexture& t, const SDL_FRect& dst, Rect view) {
   const float kx = t.texWidth / dst.w, ky = t.texHeight / dst.h;
   return t.tiles.solidWithin(static_cast<int>((x0 - dst.x) * kx) - 2, static_cast<int>((y0 - dst.y) * ky) - 2,
                              static_cast<int>((x1 - dst.x) * kx) + 3, static_cast<int>((y1 - dst.y) * ky) + 3);
-}
-
-// Small art turning and changing size every frame (the sparks of a critical
-// tap) as two textured triangles, filled pixel by pixel by the nearest texel:
-// a turned copy is stretched, turned and blended on scratch images, half as
-// fast again, for a look that lasts one frame. Larger art gains nothing.
-void drawTurnedQuad(SDL_Renderer* r, const SpriteTexture& t, const SDL_FRect& dst, SDL_FPoint pivot, double angle,
-                    int flip, Color c) {
-  const double rad = angle * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
-  const float cx = dst.x + pivot.x, cy = dst.y + pivot.y;
-  const SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-  const float u0 = (flip & SDL_FLIP_HORIZONTAL) ? 1.0f : 0.0f, v0 = (flip & SDL_FLIP_VERTICAL) ? 1.0f : 0.0f;
-  static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    const float px = dst.x + kCorners[i][0] * dst.w - cx, py = dst.y + kCorners[i][1] * dst.h - cy;
-    v[i].position = {static_cast<float>(cx + px * cs - py * sn), static_cast<float>(cy + px * sn + py * cs)};
-    v[i].color = col;
-    v[i].tex_coord = {std::fabs(u0 - kCorners[i][0]), std::fabs(v0 - kCorners[i][1])};
-  }
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t.texture, 255);
-  gfx::geometry(r, t.texture, v, 4, kIndices, 6);
 }
 
 }  // namespace
@@ -312,7 +286,12 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     // a bake would be used once.
     const SDL_Color rgb{toByte(c.r), toByte(c.g), toByte(c.b), 255};
     const BakedSprites::Motion motion = software_ ? baked_.watch(o, iw, ih, rgb) : BakedSprites::Motion{};
-    if (software_ && !motion.size && !t.missing && t.pixels && iw > 0 && ih > 0) {
+    const bool drawable = software_ && !t.missing && t.pixels && iw > 0 && ih > 0;
+    // ...unless it comes back to this very look (each burst's ring and sparks
+    // grow, shrink and spin through the same steps): then one bake a step serves them all.
+    const bool seen = drawable && baked_.seenBefore(name, t, iw, ih, rgb, angle, pivot, flip);
+    const bool recurs = motion.size && seen;
+    if (drawable && (!motion.size || recurs)) {
       const Uint8 alpha = toByte(c.a);
       // A tint that moves every frame (the fever pulse) is applied as the art is
       // drawn, over art baked white, so one bake serves every shade of it.
@@ -325,8 +304,9 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
         drawByTiles(r_, t.texture, t.tiles, ix, iy, iw, ih, alpha < 255);
         continue;
       }
-      const BakedSprite* b = upright ? baked_.stretched(name, t, iw, ih, baked)
-                                     : baked_.turned(name, t, iw, ih, baked, angle, pivot, flip);
+      const BakedSprite* b = upright  ? baked_.stretched(name, t, iw, ih, baked)
+                             : recurs ? baked_.turnedAt(name, t, iw, ih, baked, angle, pivot, flip)
+                                      : baked_.turned(name, t, iw, ih, baked, angle, pivot, flip);
       if (b) {
         drawBaked(r_, *b, upright ? ix : static_cast<int>(fx), upright ? iy : static_cast<int>(fy), alpha, applied);
         continue;
@@ -348,8 +328,6 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
       gfx::copyF(r_, t.texture, nullptr, &dst);
       if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
       if (opaque) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    } else if (software_ && motion.size && iw <= kSparkSide && ih <= kSparkSide) {
-      drawTurnedQuad(r_, t, dst, pivot, angle, flip, c);
     } else {
       gfx::copyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
     }
