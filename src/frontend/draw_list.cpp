@@ -124,12 +124,16 @@ DrawList* DrawList::recording(SDL_Renderer* r) { return gRecording && gRecording
 void DrawList::begin(SDL_Renderer* r) {
   clear();
   renderer_ = r;
+  // A list recorded and run while another records (a layer drawn into its
+  // own image within the frame) hands the recording back when it ends.
+  outer_ = gRecording != this ? gRecording : nullptr;
   gRecording = this;
   gHolding = true;
 }
 
 void DrawList::end() {
-  if (gRecording == this) gRecording = nullptr;
+  if (gRecording == this) gRecording = outer_;
+  outer_ = nullptr;
 }
 
 void DrawList::clear() {
@@ -483,7 +487,8 @@ DamageStats DrawList::run(const DrawList* previous, SDL_Rect output) {
     st.damaged = std::move(rects);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  releaseHeld();
+  // Textures let go of stay until the list recording round this one has run too.
+  if (!gRecording) releaseHeld();
   return st;
 }
 

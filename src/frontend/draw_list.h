@@ -45,6 +45,8 @@ class DrawList {
   void end();
   void clear();
   bool empty() const { return ops_.empty(); }
+  // Some list records the calls on `r` now (the frame is drawn in part).
+  static bool isRecording(SDL_Renderer* r) { return recording(r) != nullptr; }
   size_t size() const { return ops_.size(); }
 
   // Runs this frame on its renderer. With `previous` (the frame last run on the
@@ -83,6 +85,7 @@ class DrawList {
   bool damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const;
 
   SDL_Renderer* renderer_ = nullptr;
+  DrawList* outer_ = nullptr;  // the list that was recording when this one began
   std::vector<Op> ops_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

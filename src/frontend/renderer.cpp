@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "frontend/draw_image.h"
 #include "frontend/draw_list.h"
 #include "frontend/fight_ahead.h"
+#include "presentation/camera_shake.h"
 
 namespace frontend {
 
@@ -16,6 +18,11 @@ namespace {
 constexpr float kHiddenArtScreens = 1;
 // Art of at least half a screen of pixels counts as a backdrop.
 constexpr int kBackdropPixels = 1080 * 1920 / 2;
+// How far (output pixels) the shaken world may stray from where it rests
+// and still be copied from the layer; the fight's shake reaches about 12.
+constexpr int kShakeMargin = 32;
+// A layer not used for this many frames (about five seconds) is let go.
+constexpr int kShakeLayerIdleFrames = 300;
 // World art up to this many pixels a fight makes ready as it starts.
 constexpr float kSmallArtPixels = 400 * 400;
 }  // namespace
@@ -143,7 +150,9 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
                            {canvasPx.x, hidden.y, hidden.x - canvasPx.x, hidden.h},
                            {hidden.x + hidden.w, hidden.y, canvasPx.x + canvasPx.w - hidden.x - hidden.w, hidden.h}};
     const bool split = hidden.w > 0 && hidden.h > 0;
-    for (const Rect& band : bands) {
+    const bool shaken = cam && !split && drawShakenWorld(game, view, canvasPx, bg);
+    if (shakeLayer_ && !shaken && ++shakeIdleFrames_ > kShakeLayerIdleFrames) releaseShakeLayer();
+    for (const Rect& band : shaken ? std::span<const Rect>{} : std::span<const Rect>{bands}) {
       std::optional<ClipScope> clip;
       if (split) {
         clip.emplace(r_, band);
@@ -229,7 +238,54 @@ void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
   }
 }
 
-void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
+bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
+  const CameraShake* shake = CameraShake::instance;
+  const GameObject* camObj = game.mainCameraObject();
+  if (!software_ || !shake || !shake->isShaking || !camObj || &shake->gameObject() != camObj || camObj->parent())
+    return false;
+  // Every part of the world moves with the camera: seen from where it rests,
+  // the world only moves as a whole.
+  const Vec2 at = camObj->worldPosition(), rest = shake->OriginalPos;
+  const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;
+  const long dx = std::lround(-(at.x - rest.x) * ppu), dy = std::lround((at.y - rest.y) * ppu);
+  if (std::labs(dx) > kShakeMargin || std::labs(dy) > kShakeMargin) return false;
+  const int m = kShakeMargin, cw = static_cast<int>(canvasPx.w), ch = static_cast<int>(canvasPx.h);
+  if (!shakeLayer_ || shakeLayerW_ != cw + 2 * m || shakeLayerH_ != ch + 2 * m) {
+    releaseShakeLayer();
+    shakeLayer_.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw + 2 * m, ch + 2 * m));
+    if (!shakeLayer_) return false;
+    shakeLayerW_ = cw + 2 * m, shakeLayerH_ = ch + 2 * m;
+  }
+  shakeIdleFrames_ = 0;
+  SDL_Texture* layer = shakeLayer_.get();
+  // A frame drawn whole draws the layer whole too.
+  if (!DrawList::isRecording(r_)) shakeFrames_.invalidate();
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  if (SDL_SetRenderTarget(r_, layer) != 0) return false;
+  View inLayer = view;
+  inLayer.offsetX += static_cast<float>(m) - canvasPx.x;
+  inLayer.offsetY += static_cast<float>(m) - canvasPx.y;
+  inLayer.pixelWidth = shakeLayerW_, inLayer.pixelHeight = shakeLayerH_;
+  const Rect whole{0, 0, static_cast<float>(shakeLayerW_), static_cast<float>(shakeLayerH_)};
+  const DamageStats st = shakeFrames_.draw(r_, [&] { drawWorld(game, inLayer, whole, bg, &rest); });
+  SDL_SetRenderTarget(r_, target);
+  if (st.full || st.calls > 0) textureChanged(layer);  // the screen's list must see the layer's new pixels
+  SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(layer, 255, 255, 255);
+  SDL_SetTextureAlphaMod(layer, 255);
+  const SDL_Rect src{m - static_cast<int>(dx), m - static_cast<int>(dy), cw, ch};
+  const SDL_Rect dst{static_cast<int>(canvasPx.x), static_cast<int>(canvasPx.y), cw, ch};
+  gfx::copy(r_, layer, &src, &dst);
+  return true;
+}
+
+void SceneRenderer::releaseShakeLayer() {
+  shakeLayer_.reset();
+  shakeLayerW_ = shakeLayerH_ = 0;
+  shakeFrames_.invalidate();
+}
+
+void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg, const Vec2* from) {
   std::vector<const GameObject*> items;
   for (auto& root : game.roots())
     if (!root->isCanvasRoot()) collectWorld(*root, items);
@@ -239,7 +295,7 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     return sa < sb;
   });
   const GameObject* camObj = game.mainCameraObject();
-  const Vec2 camPos = camObj->worldPosition();
+  const Vec2 camPos = from ? *from : camObj->worldPosition();
   const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;  // output pixels per world unit
 
   const Vec2 centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
