@@ -241,7 +241,9 @@ void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
 bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
   const CameraShake* shake = CameraShake::instance;
   const GameObject* camObj = game.mainCameraObject();
-  if (!software_ || !shake || !shake->isShaking || !camObj || &shake->gameObject() != camObj || camObj->parent())
+  // While the camera zooms every part changes anyway: the layer would only add a copy.
+  if (zooming_ || !software_ || !shake || !shake->isShaking || !camObj || &shake->gameObject() != camObj ||
+      camObj->parent())
     return false;
   // Every part of the world moves with the camera: seen from where it rests,
   // the world only moves as a whole.
