@@ -365,23 +365,31 @@ bool DrawList::same(const Op& a, const DrawList& other, const Op& b) const {
 }
 
 bool DrawList::damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const {
-  struct Slot {
-    std::vector<uint32_t> at;
-    size_t next = 0;
-  };
-  std::unordered_map<uint64_t, Slot> old;
-  old.reserve(previous.ops_.size());
-  for (uint32_t i = 0; i < previous.ops_.size(); ++i) old[previous.ops_[i].hash].at.push_back(i);
-  std::vector<char> kept(previous.ops_.size(), 0);
+  // The last frame's calls by fingerprint: the first of each, the rest of it
+  // chained in the order drawn, each tried once. The table and the chain are
+  // kept from frame to frame, so that matching hardly allocates.
+  const uint32_t n = static_cast<uint32_t>(previous.ops_.size());
+  constexpr uint32_t kNone = ~0u;
+  auto& old = matching_.firstOf;
+  old.clear();
+  std::vector<uint32_t>& chain = matching_.chain;
+  chain.assign(n, kNone);
+  for (uint32_t i = n; i-- > 0;) {
+    auto [it, fresh] = old.try_emplace(previous.ops_[i].hash, i);
+    if (!fresh) chain[i] = it->second, it->second = i;
+  }
+  std::vector<char>& kept = matching_.kept;
+  kept.assign(n, 0);
   long last = -1;
   DamageGrid grid(output);
   for (const Op& op : ops_) {
     bool matched = false;
     auto it = old.find(op.hash);
     if (it != old.end()) {
-      Slot& s = it->second;
-      while (s.next < s.at.size() && !matched) {
-        const uint32_t i = s.at[s.next++];
+      uint32_t& next = it->second;  // the fingerprint's next call not yet tried
+      while (next != kNone && !matched) {
+        const uint32_t i = next;
+        next = chain[i];
         if (!same(op, previous, previous.ops_[i])) continue;
         matched = true;
         kept[i] = 1;

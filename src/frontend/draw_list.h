@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace frontend {
@@ -83,6 +84,14 @@ class DrawList {
   size_t firstVisible(const SDL_Rect& d) const;
   // The damage against `previous`, as disjoint rectangles; false: draw all.
   bool damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const;
+
+  // What matching against the last frame works with, kept for the next frame.
+  struct Matching {
+    std::unordered_map<uint64_t, uint32_t> firstOf;  // fingerprint: its first call not yet tried
+    std::vector<uint32_t> chain;                     // a call: the next of its fingerprint
+    std::vector<char> kept;
+  };
+  mutable Matching matching_;
 
   SDL_Renderer* renderer_ = nullptr;
   DrawList* outer_ = nullptr;  // the list that was recording when this one began
