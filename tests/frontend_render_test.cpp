@@ -22,6 +22,7 @@
 #include "frontend/screenshot.h"
 #include "frontend/window.h"
 #include "localization/language_manager.h"
+#include "presentation/camera_shake.h"
 #include "presentation/title_manager.h"
 #include "test_support.h"
 
@@ -729,12 +730,17 @@ TEST_F(RenderFixture, PulsingTintsAndShrinkingSparksAreNotBakedEveryFrame) {
   EXPECT_LE(d.worst, 4);
 }
 
-// A burst's ring grows and fades and its sparks shrink and spin through the
-// same steps each time: the first run is drawn straight (once the motion
-// shows), the second bakes each step once (upright and turned), later runs
-// bake nothing, and the pixels are those of the run drawn straight.
-TEST_F(RenderFixture, BurstsThatComeBackAreDrawnFromOneBakeAStep) {
+// In the shaken fight a burst's ring grows and fades and its sparks shrink
+// and spin through the same steps each time: the first run is drawn straight
+// (once the motion shows), the second bakes each step once (upright and
+// turned), later runs bake nothing, and the pixels are those of the run drawn
+// straight.
+TEST_F(RenderFixture, BurstsThatComeBackInAShakenFightAreDrawnFromOneBakeAStep) {
   writeDisc();
+  CameraShake& shake = game.mainCameraObject()->addBehaviour<CameraShake>();
+  game.step();
+  shake.shakeAmount = 0;  // the world drawn from its layer, in place
+  shake.ShakeOn();
   GameObject& ring = game.createObject("Ring");
   ring.localPosition = {-1.5f, 1};
   ring.addSpriteRenderer().sprite = "Disc";

@@ -347,8 +347,10 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     const bool drawable = software_ && !t.missing && t.pixels && iw > 0 && ih > 0;
     // ...unless it comes back to this very look (each burst's ring and sparks
     // grow, shrink and spin through the same steps): then one bake a step serves them all.
-    const bool seen = drawable && baked_.seenBefore(name, t, iw, ih, rgb, angle, pivot, flip);
-    const bool recurs = motion.size && seen;
+    // Only in the shaken fight, where every critical roll bursts and every
+    // burst is drawn whole: in the gym only a burst's damage is drawn, and its
+    // memory stays with the gym's own art.
+    const bool recurs = from && drawable && baked_.seenBefore(name, t, iw, ih, rgb, angle, pivot, flip) && motion.size;
     if (drawable && (!motion.size || recurs)) {
       const Uint8 alpha = toByte(c.a);
       // A tint that moves every frame (the fever pulse) is applied as the art is
