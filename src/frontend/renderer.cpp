@@ -254,7 +254,8 @@ bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, 
   const int m = kShakeMargin, cw = static_cast<int>(canvasPx.w), ch = static_cast<int>(canvasPx.h);
   if (!shakeLayer_ || shakeLayerW_ != cw + 2 * m || shakeLayerH_ != ch + 2 * m) {
     releaseShakeLayer();
-    shakeLayer_.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw + 2 * m, ch + 2 * m));
+    // In the screen's format, so that it is drawn on as the screen would be and copied as memory.
+    shakeLayer_.reset(SDL_CreateTexture(r_, opaqueFormat(r_), SDL_TEXTUREACCESS_TARGET, cw + 2 * m, ch + 2 * m));
     if (!shakeLayer_) return false;
     shakeLayerW_ = cw + 2 * m, shakeLayerH_ = ch + 2 * m;
   }
