@@ -367,16 +367,27 @@ bool DrawList::same(const Op& a, const DrawList& other, const Op& b) const {
 bool DrawList::damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const {
   // The last frame's calls by fingerprint: the first of each, the rest of it
   // chained in the order drawn, each tried once. The table and the chain are
-  // kept from frame to frame, so that matching hardly allocates.
+  // kept from frame to frame, so that matching allocates nothing.
   const uint32_t n = static_cast<uint32_t>(previous.ops_.size());
   constexpr uint32_t kNone = ~0u;
-  auto& old = matching_.firstOf;
-  old.clear();
+  // An open table of at least twice as many slots as calls, probed in turn.
+  std::vector<Matching::Slot>& table = matching_.table;
+  const size_t slots = std::bit_ceil(std::max<size_t>(16, 2 * static_cast<size_t>(n)));
+  table.assign(slots, Matching::Slot{0, kNone, false});
+  const size_t mask = slots - 1;
+  auto slotOf = [&](uint64_t hash) -> Matching::Slot& {
+    size_t at = static_cast<size_t>(hash ^ (hash >> 29)) & mask;
+    while (table[at].used && table[at].hash != hash) at = (at + 1) & mask;
+    return table[at];
+  };
   std::vector<uint32_t>& chain = matching_.chain;
   chain.assign(n, kNone);
   for (uint32_t i = n; i-- > 0;) {
-    auto [it, fresh] = old.try_emplace(previous.ops_[i].hash, i);
-    if (!fresh) chain[i] = it->second, it->second = i;
+    Matching::Slot& slot = slotOf(previous.ops_[i].hash);
+    slot.hash = previous.ops_[i].hash;
+    slot.used = true;
+    chain[i] = slot.first;
+    slot.first = i;
   }
   std::vector<char>& kept = matching_.kept;
   kept.assign(n, 0);
@@ -384,9 +395,8 @@ bool DrawList::damage(const DrawList& previous, SDL_Rect output, std::vector<SDL
   DamageGrid grid(output);
   for (const Op& op : ops_) {
     bool matched = false;
-    auto it = old.find(op.hash);
-    if (it != old.end()) {
-      uint32_t& next = it->second;  // the fingerprint's next call not yet tried
+    {
+      uint32_t& next = slotOf(op.hash).first;  // the fingerprint's next call not yet tried
       while (next != kNone && !matched) {
         const uint32_t i = next;
         next = chain[i];

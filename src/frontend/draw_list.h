@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace frontend {
@@ -87,8 +86,13 @@ class DrawList {
 
   // What matching against the last frame works with, kept for the next frame.
   struct Matching {
-    std::unordered_map<uint64_t, uint32_t> firstOf;  // fingerprint: its first call not yet tried
-    std::vector<uint32_t> chain;                     // a call: the next of its fingerprint
+    struct Slot {
+      uint64_t hash;
+      uint32_t first;  // the fingerprint's first call not yet tried
+      bool used;       // holds a fingerprint (its calls may all be tried by now)
+    };
+    std::vector<Slot> table;
+    std::vector<uint32_t> chain;  // a call: the next of its fingerprint
     std::vector<char> kept;
   };
   mutable Matching matching_;
