@@ -22,6 +22,7 @@
 #include "frontend/screenshot.h"
 #include "frontend/window.h"
 #include "localization/language_manager.h"
+#include "presentation/camera_shake.h"
 #include "presentation/title_manager.h"
 #include "test_support.h"
 
@@ -727,6 +728,57 @@ TEST_F(RenderFixture, PulsingTintsAndShrinkingSparksAreNotBakedEveryFrame) {
   const Difference d = differ(ref, {0, 500, 540, 600}, 1);
   EXPECT_GT(d.lit, 20000);
   EXPECT_LE(d.worst, 4);
+}
+
+// In the shaken fight a burst's ring grows and fades and its sparks shrink
+// and spin through the same steps each time: the first run is drawn straight
+// (once the motion shows), the second bakes each step once (upright and
+// turned), later runs bake nothing, and the pixels are those of the run drawn
+// straight.
+TEST_F(RenderFixture, BurstsThatComeBackInAShakenFightAreDrawnFromOneBakeAStep) {
+  writeDisc();
+  CameraShake& shake = game.mainCameraObject()->addBehaviour<CameraShake>();
+  game.step();
+  shake.shakeAmount = 0;  // the world drawn from its layer, in place
+  shake.ShakeOn();
+  GameObject& ring = game.createObject("Ring");
+  ring.localPosition = {-1.5f, 1};
+  ring.addSpriteRenderer().sprite = "Disc";
+  ring.spriteRenderer->size = {1.3f, 1.95f};
+  GameObject& spark = game.createObject("Spark");
+  spark.localPosition = {1.8f, -2};
+  spark.addSpriteRenderer().sprite = "Disc";
+  spark.spriteRenderer->size = {1.3f, 1.95f};
+  constexpr int kSteps = 8;
+  std::vector<int> bakesAfter;
+  std::vector<Uint32> straight;
+  int worst = 0;
+  for (int run = 0; run < 3; ++run) {
+    for (int f = 0; f < kSteps; ++f) {
+      ring.localScale = {0.6f + 0.05f * f, 0.6f + 0.05f * f};
+      ring.spriteRenderer->color.a = 1 - 0.08f * f;
+      spark.localScale = {1 - 0.05f * f, 1 - 0.05f * f};
+      spark.localRotation = 9.0f * f;
+      draw();
+    }
+    const SDL_Surface* s = out->surface();
+    const Uint32* px = static_cast<const Uint32*>(s->pixels);
+    const size_t n = static_cast<size_t>(s->pitch / 4) * s->h;
+    if (run == 0) straight.assign(px, px + n);
+    else
+      for (size_t i = 0; i < n; ++i)
+        for (int shift : {0, 8, 16}) {
+          const int a = static_cast<int>((px[i] >> shift) & 255), b = static_cast<int>((straight[i] >> shift) & 255);
+          worst = std::max(worst, std::abs(a - b));
+        }
+    bakesAfter.push_back(out->drawing().scene().baked().bakes());
+  }
+  // The first two steps of the first run are baked before the motion is
+  // noticed; the sprite's texture grown for a larger step may bake one again.
+  EXPECT_LE(bakesAfter[0], 4);
+  EXPECT_GE(bakesAfter[1] - bakesAfter[0], 2 * kSteps - 3) << "the second run bakes each step";
+  EXPECT_LE(bakesAfter[2] - bakesAfter[1], 1) << "the third bakes nothing";
+  EXPECT_LE(worst, 4) << "the last step drawn from its bakes looks as drawn straight";
 }
 
 TEST_F(RenderFixture, AnOpaquePanelLeavesTheWorldRoundItAsItWas) {

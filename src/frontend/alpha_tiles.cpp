@@ -146,6 +146,13 @@ bool isSoftware(SDL_Renderer* r) {
 }
 }  // namespace
 
+Uint32 opaqueFormat(SDL_Renderer* r) {
+  SDL_Window* w = r && isSoftware(r) ? SDL_RenderGetWindow(r) : nullptr;
+  const SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+  return s && s->format->format == SDL_PIXELFORMAT_RGB888 ? static_cast<Uint32>(SDL_PIXELFORMAT_RGB888)
+                                                          : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+}
+
 void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int x, int y, int w, int h,
                  bool translucent) {
   // A graphics card blends for free and prefers one draw to many small ones.

@@ -51,6 +51,11 @@ class AlphaTileRows {
 void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int x, int y, int w, int h,
                  bool translucent);
 
+// The format opaque art is best kept in for `r`: that of the window surface a
+// software renderer draws on when it is ARGB without its alpha (a plain copy
+// is then a copy of memory, not a pixel-by-pixel conversion), else ARGB8888.
+Uint32 opaqueFormat(SDL_Renderer* r);
+
 // A blending texture made from `s` with the tiles of its pixels, ready for
 // drawByTiles; no texture when SDL cannot make one.
 struct TiledTexture {

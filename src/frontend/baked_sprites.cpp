@@ -1,12 +1,15 @@
 #include "frontend/baked_sprites.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "frontend/draw_list.h"
+#include "frontend/hash_mix.h"
 
 namespace frontend {
 
@@ -22,6 +25,8 @@ constexpr uint8_t kMoving = 2;
 constexpr uint8_t kSettled = 30;
 // Beyond this many parts watched the bookkeeping starts afresh.
 constexpr size_t kMaxWatched = 4096;
+// A look not drawn again within this many frames (about ten seconds) is forgotten.
+constexpr uint64_t kSeenFrames = 600;
 
 // One property's run of changes and of sameness; true while it moves.
 bool moving(bool changed, uint8_t& changes, uint8_t& steady) {
@@ -156,6 +161,35 @@ const BakedSprite* BakedSprites::turned(const std::string& name, const SpriteTex
   return &e->baked;
 }
 
+const BakedSprite* BakedSprites::turnedAt(const std::string& name, const SpriteTexture& s, int w, int h,
+                                          SDL_Color rgb, double angle, SDL_FPoint pivot, int flip) {
+  char key[160];
+  std::snprintf(key, sizeof key, "|%dx%d|%dx%d|%02x%02x%02x|%d@%a,%a,%a", s.texWidth, s.texHeight, w, h, rgb.r, rgb.g,
+                rgb.b, flip, angle, static_cast<double>(pivot.x), static_cast<double>(pivot.y));
+  const std::string k = name + key;
+  if (Entry* e = find(k)) return e->failed ? nullptr : &e->baked;
+  SurfacePtr flat(stretchedSurface(s, w, h, rgb));
+  SDL_Point corner{0, 0};
+  SurfacePtr turnedArt(flat ? turnImage(flat.get(), angle, pivot, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                        (flip & SDL_FLIP_VERTICAL) != 0, &corner)
+                            : nullptr);
+  Entry& e = add(k, std::move(turnedArt), corner.x, corner.y);
+  return e.failed ? nullptr : &e.baked;
+}
+
+bool BakedSprites::seenBefore(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
+                              double angle, SDL_FPoint pivot, int flip) {
+  uint64_t k = hashMix(std::hash<std::string>{}(name), (static_cast<uint64_t>(s.texWidth) << 32) | static_cast<uint32_t>(s.texHeight));
+  k = hashMix(k, (static_cast<uint64_t>(w) << 32) | static_cast<uint32_t>(h));
+  k = hashMix(k, (static_cast<uint64_t>(rgb.r) << 24) | (rgb.g << 16) | (rgb.b << 8) | static_cast<uint64_t>(flip & 0xff));
+  k = hashMix(k, std::bit_cast<uint64_t>(angle));
+  k = hashMix(k, (static_cast<uint64_t>(std::bit_cast<uint32_t>(pivot.x)) << 32) | std::bit_cast<uint32_t>(pivot.y));
+  if (seen_.size() > kMaxWatched * 16) seen_.clear();
+  auto [it, fresh] = seen_.try_emplace(k, frame_);
+  it->second = frame_;
+  return !fresh;
+}
+
 BakedSprites::Entry& BakedSprites::addSlot(const std::string& key, SurfacePtr flat) {
   Entry& e = entries_[key];
   e.lastUsed = frame_;
@@ -225,6 +259,7 @@ void BakedSprites::endFrame() {
     for (auto& [k, e] : entries_)
       if (e.turn && e.lastUsed + kIdleTurnFrames < frame_) gone.push_back(k);
     std::erase_if(watched_, [&](const auto& kv) { return kv.second.lastFrame + kIdleTurnFrames < frame_; });
+    std::erase_if(seen_, [&](const auto& kv) { return kv.second + kSeenFrames < frame_; });
   }
   for (auto& k : gone) drop(k);
   if (pixels_ <= budget_) return;

@@ -43,6 +43,18 @@ class BakedSprites {
   // result holds until the next call for that slot.
   const BakedSprite* turned(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
                             double angle, SDL_FPoint pivot, int flip);
+  // A turn of its own for this very angle and pivot, kept like a stretched
+  // bake: for parts whose size and angle run through the same steps again and
+  // again (every burst's sparks shrink and spin alike), where a slot would be
+  // turned anew each frame.
+  const BakedSprite* turnedAt(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
+                              double angle, SDL_FPoint pivot, int flip);
+  // True when a part drawn so (art, size, tint, turn) was drawn before, lately:
+  // a look that comes back (the next burst's ring at this age) is worth a bake
+  // even on a part whose size moves, one that never does (the camera closing
+  // in) is not.
+  bool seenBefore(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb, double angle,
+                  SDL_FPoint pivot, int flip);
   // Called once per drawn frame: lets go of the least recently used beyond the
   // budget, and of turning slots not drawn for a while.
   void endFrame();
@@ -98,6 +110,7 @@ class BakedSprites {
   SDL_Renderer* renderer_;
   size_t budget_;
   std::unordered_map<const void*, Watched> watched_;
+  std::unordered_map<uint64_t, uint64_t> seen_;  // looks drawn, by fingerprint: the frame last drawn
   size_t pixels_ = 0;
   uint64_t frame_ = 0;
   int bakes_ = 0;

@@ -124,12 +124,16 @@ DrawList* DrawList::recording(SDL_Renderer* r) { return gRecording && gRecording
 void DrawList::begin(SDL_Renderer* r) {
   clear();
   renderer_ = r;
+  // A list recorded and run while another records (a layer drawn into its
+  // own image within the frame) hands the recording back when it ends.
+  outer_ = gRecording != this ? gRecording : nullptr;
   gRecording = this;
   gHolding = true;
 }
 
 void DrawList::end() {
-  if (gRecording == this) gRecording = nullptr;
+  if (gRecording == this) gRecording = outer_;
+  outer_ = nullptr;
 }
 
 void DrawList::clear() {
@@ -361,23 +365,41 @@ bool DrawList::same(const Op& a, const DrawList& other, const Op& b) const {
 }
 
 bool DrawList::damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const {
-  struct Slot {
-    std::vector<uint32_t> at;
-    size_t next = 0;
+  // The last frame's calls by fingerprint: the first of each, the rest of it
+  // chained in the order drawn, each tried once. The table and the chain are
+  // kept from frame to frame, so that matching allocates nothing.
+  const uint32_t n = static_cast<uint32_t>(previous.ops_.size());
+  constexpr uint32_t kNone = ~0u;
+  // An open table of at least twice as many slots as calls, probed in turn.
+  std::vector<Matching::Slot>& table = matching_.table;
+  const size_t slots = std::bit_ceil(std::max<size_t>(16, 2 * static_cast<size_t>(n)));
+  table.assign(slots, Matching::Slot{0, kNone, false});
+  const size_t mask = slots - 1;
+  auto slotOf = [&](uint64_t hash) -> Matching::Slot& {
+    size_t at = static_cast<size_t>(hash ^ (hash >> 29)) & mask;
+    while (table[at].used && table[at].hash != hash) at = (at + 1) & mask;
+    return table[at];
   };
-  std::unordered_map<uint64_t, Slot> old;
-  old.reserve(previous.ops_.size());
-  for (uint32_t i = 0; i < previous.ops_.size(); ++i) old[previous.ops_[i].hash].at.push_back(i);
-  std::vector<char> kept(previous.ops_.size(), 0);
+  std::vector<uint32_t>& chain = matching_.chain;
+  chain.assign(n, kNone);
+  for (uint32_t i = n; i-- > 0;) {
+    Matching::Slot& slot = slotOf(previous.ops_[i].hash);
+    slot.hash = previous.ops_[i].hash;
+    slot.used = true;
+    chain[i] = slot.first;
+    slot.first = i;
+  }
+  std::vector<char>& kept = matching_.kept;
+  kept.assign(n, 0);
   long last = -1;
   DamageGrid grid(output);
   for (const Op& op : ops_) {
     bool matched = false;
-    auto it = old.find(op.hash);
-    if (it != old.end()) {
-      Slot& s = it->second;
-      while (s.next < s.at.size() && !matched) {
-        const uint32_t i = s.at[s.next++];
+    {
+      uint32_t& next = slotOf(op.hash).first;  // the fingerprint's next call not yet tried
+      while (next != kNone && !matched) {
+        const uint32_t i = next;
+        next = chain[i];
         if (!same(op, previous, previous.ops_[i])) continue;
         matched = true;
         kept[i] = 1;
@@ -483,7 +505,8 @@ DamageStats DrawList::run(const DrawList* previous, SDL_Rect output) {
     st.damaged = std::move(rects);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  releaseHeld();
+  // Textures let go of stay until the list recording round this one has run too.
+  if (!gRecording) releaseHeld();
   return st;
 }
 

@@ -45,6 +45,8 @@ class DrawList {
   void end();
   void clear();
   bool empty() const { return ops_.empty(); }
+  // Some list records the calls on `r` now (the frame is drawn in part).
+  static bool isRecording(SDL_Renderer* r) { return recording(r) != nullptr; }
   size_t size() const { return ops_.size(); }
 
   // Runs this frame on its renderer. With `previous` (the frame last run on the
@@ -82,7 +84,21 @@ class DrawList {
   // The damage against `previous`, as disjoint rectangles; false: draw all.
   bool damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const;
 
+  // What matching against the last frame works with, kept for the next frame.
+  struct Matching {
+    struct Slot {
+      uint64_t hash;
+      uint32_t first;  // the fingerprint's first call not yet tried
+      bool used;       // holds a fingerprint (its calls may all be tried by now)
+    };
+    std::vector<Slot> table;
+    std::vector<uint32_t> chain;  // a call: the next of its fingerprint
+    std::vector<char> kept;
+  };
+  mutable Matching matching_;
+
   SDL_Renderer* renderer_ = nullptr;
+  DrawList* outer_ = nullptr;  // the list that was recording when this one began
   std::vector<Op> ops_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "frontend/draw_image.h"
 #include "frontend/draw_list.h"
 #include "frontend/fight_ahead.h"
+#include "presentation/camera_shake.h"
 
 namespace frontend {
 
@@ -16,10 +18,13 @@ namespace {
 constexpr float kHiddenArtScreens = 1;
 // Art of at least half a screen of pixels counts as a backdrop.
 constexpr int kBackdropPixels = 1080 * 1920 / 2;
+// How far (output pixels) the shaken world may stray from where it rests
+// and still be copied from the layer; the fight's shake reaches about 12.
+constexpr int kShakeMargin = 32;
+// A layer not used for this many frames (about five seconds) is let go.
+constexpr int kShakeLayerIdleFrames = 300;
 // World art up to this many pixels a fight makes ready as it starts.
 constexpr float kSmallArtPixels = 400 * 400;
-// Turned art up to this side, changing size every frame, is drawn as triangles.
-constexpr int kSparkSide = 128;
 }  // namespace
 
 using engine::Color;
@@ -56,30 +61,6 @@ bool solidWhereShown(const SpriteTexture& t, const SDL_FRect& dst, Rect view) {
   const float kx = t.texWidth / dst.w, ky = t.texHeight / dst.h;
   return t.tiles.solidWithin(static_cast<int>((x0 - dst.x) * kx) - 2, static_cast<int>((y0 - dst.y) * ky) - 2,
                              static_cast<int>((x1 - dst.x) * kx) + 3, static_cast<int>((y1 - dst.y) * ky) + 3);
-}
-
-// Small art turning and changing size every frame (the sparks of a critical
-// tap) as two textured triangles, filled pixel by pixel by the nearest texel:
-// a turned copy is stretched, turned and blended on scratch images, half as
-// fast again, for a look that lasts one frame. Larger art gains nothing.
-void drawTurnedQuad(SDL_Renderer* r, const SpriteTexture& t, const SDL_FRect& dst, SDL_FPoint pivot, double angle,
-                    int flip, Color c) {
-  const double rad = angle * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
-  const float cx = dst.x + pivot.x, cy = dst.y + pivot.y;
-  const SDL_Color col{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-  const float u0 = (flip & SDL_FLIP_HORIZONTAL) ? 1.0f : 0.0f, v0 = (flip & SDL_FLIP_VERTICAL) ? 1.0f : 0.0f;
-  static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    const float px = dst.x + kCorners[i][0] * dst.w - cx, py = dst.y + kCorners[i][1] * dst.h - cy;
-    v[i].position = {static_cast<float>(cx + px * cs - py * sn), static_cast<float>(cy + px * sn + py * cs)};
-    v[i].color = col;
-    v[i].tex_coord = {std::fabs(u0 - kCorners[i][0]), std::fabs(v0 - kCorners[i][1])};
-  }
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t.texture, 255);
-  gfx::geometry(r, t.texture, v, 4, kIndices, 6);
 }
 
 }  // namespace
@@ -169,7 +150,9 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
                            {canvasPx.x, hidden.y, hidden.x - canvasPx.x, hidden.h},
                            {hidden.x + hidden.w, hidden.y, canvasPx.x + canvasPx.w - hidden.x - hidden.w, hidden.h}};
     const bool split = hidden.w > 0 && hidden.h > 0;
-    for (const Rect& band : bands) {
+    const bool shaken = cam && !split && drawShakenWorld(game, view, canvasPx, bg);
+    if (shakeLayer_ && !shaken && ++shakeIdleFrames_ > kShakeLayerIdleFrames) releaseShakeLayer();
+    for (const Rect& band : shaken ? std::span<const Rect>{} : std::span<const Rect>{bands}) {
       std::optional<ClipScope> clip;
       if (split) {
         clip.emplace(r_, band);
@@ -255,7 +238,57 @@ void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
   }
 }
 
-void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
+bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
+  const CameraShake* shake = CameraShake::instance;
+  const GameObject* camObj = game.mainCameraObject();
+  // While the camera zooms every part changes anyway: the layer would only add a copy.
+  if (zooming_ || !software_ || !shake || !shake->isShaking || !camObj || &shake->gameObject() != camObj ||
+      camObj->parent())
+    return false;
+  // Every part of the world moves with the camera: seen from where it rests,
+  // the world only moves as a whole.
+  const Vec2 at = camObj->worldPosition(), rest = shake->OriginalPos;
+  const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;
+  const long dx = std::lround(-(at.x - rest.x) * ppu), dy = std::lround((at.y - rest.y) * ppu);
+  if (std::labs(dx) > kShakeMargin || std::labs(dy) > kShakeMargin) return false;
+  const int m = kShakeMargin, cw = static_cast<int>(canvasPx.w), ch = static_cast<int>(canvasPx.h);
+  if (!shakeLayer_ || shakeLayerW_ != cw + 2 * m || shakeLayerH_ != ch + 2 * m) {
+    releaseShakeLayer();
+    // In the screen's format, so that it is drawn on as the screen would be and copied as memory.
+    shakeLayer_.reset(SDL_CreateTexture(r_, opaqueFormat(r_), SDL_TEXTUREACCESS_TARGET, cw + 2 * m, ch + 2 * m));
+    if (!shakeLayer_) return false;
+    shakeLayerW_ = cw + 2 * m, shakeLayerH_ = ch + 2 * m;
+  }
+  shakeIdleFrames_ = 0;
+  SDL_Texture* layer = shakeLayer_.get();
+  // A frame drawn whole draws the layer whole too.
+  if (!DrawList::isRecording(r_)) shakeFrames_.invalidate();
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  if (SDL_SetRenderTarget(r_, layer) != 0) return false;
+  View inLayer = view;
+  inLayer.offsetX += static_cast<float>(m) - canvasPx.x;
+  inLayer.offsetY += static_cast<float>(m) - canvasPx.y;
+  inLayer.pixelWidth = shakeLayerW_, inLayer.pixelHeight = shakeLayerH_;
+  const Rect whole{0, 0, static_cast<float>(shakeLayerW_), static_cast<float>(shakeLayerH_)};
+  const DamageStats st = shakeFrames_.draw(r_, [&] { drawWorld(game, inLayer, whole, bg, &rest); });
+  SDL_SetRenderTarget(r_, target);
+  if (st.full || st.calls > 0) textureChanged(layer);  // the screen's list must see the layer's new pixels
+  SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(layer, 255, 255, 255);
+  SDL_SetTextureAlphaMod(layer, 255);
+  const SDL_Rect src{m - static_cast<int>(dx), m - static_cast<int>(dy), cw, ch};
+  const SDL_Rect dst{static_cast<int>(canvasPx.x), static_cast<int>(canvasPx.y), cw, ch};
+  gfx::copy(r_, layer, &src, &dst);
+  return true;
+}
+
+void SceneRenderer::releaseShakeLayer() {
+  shakeLayer_.reset();
+  shakeLayerW_ = shakeLayerH_ = 0;
+  shakeFrames_.invalidate();
+}
+
+void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg, const Vec2* from) {
   std::vector<const GameObject*> items;
   for (auto& root : game.roots())
     if (!root->isCanvasRoot()) collectWorld(*root, items);
@@ -265,7 +298,7 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     return sa < sb;
   });
   const GameObject* camObj = game.mainCameraObject();
-  const Vec2 camPos = camObj->worldPosition();
+  const Vec2 camPos = from ? *from : camObj->worldPosition();
   const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;  // output pixels per world unit
 
   const Vec2 centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
@@ -312,7 +345,14 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
     // a bake would be used once.
     const SDL_Color rgb{toByte(c.r), toByte(c.g), toByte(c.b), 255};
     const BakedSprites::Motion motion = software_ ? baked_.watch(o, iw, ih, rgb) : BakedSprites::Motion{};
-    if (software_ && !motion.size && !t.missing && t.pixels && iw > 0 && ih > 0) {
+    const bool drawable = software_ && !t.missing && t.pixels && iw > 0 && ih > 0;
+    // ...unless it comes back to this very look (each burst's ring and sparks
+    // grow, shrink and spin through the same steps): then one bake a step serves them all.
+    // Only in the shaken fight, where every critical roll bursts and every
+    // burst is drawn whole: in the gym only a burst's damage is drawn, and its
+    // memory stays with the gym's own art.
+    const bool recurs = from && drawable && baked_.seenBefore(name, t, iw, ih, rgb, angle, pivot, flip) && motion.size;
+    if (drawable && (!motion.size || recurs)) {
       const Uint8 alpha = toByte(c.a);
       // A tint that moves every frame (the fever pulse) is applied as the art is
       // drawn, over art baked white, so one bake serves every shade of it.
@@ -325,8 +365,9 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
         drawByTiles(r_, t.texture, t.tiles, ix, iy, iw, ih, alpha < 255);
         continue;
       }
-      const BakedSprite* b = upright ? baked_.stretched(name, t, iw, ih, baked)
-                                     : baked_.turned(name, t, iw, ih, baked, angle, pivot, flip);
+      const BakedSprite* b = upright  ? baked_.stretched(name, t, iw, ih, baked)
+                             : recurs ? baked_.turnedAt(name, t, iw, ih, baked, angle, pivot, flip)
+                                      : baked_.turned(name, t, iw, ih, baked, angle, pivot, flip);
       if (b) {
         drawBaked(r_, *b, upright ? ix : static_cast<int>(fx), upright ? iy : static_cast<int>(fy), alpha, applied);
         continue;
@@ -348,8 +389,6 @@ void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect c
       gfx::copyF(r_, t.texture, nullptr, &dst);
       if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
       if (opaque) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    } else if (software_ && motion.size && iw <= kSparkSide && ih <= kSparkSide) {
-      drawTurnedQuad(r_, t, dst, pivot, angle, flip, c);
     } else {
       gfx::copyExF(r_, t.texture, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
     }

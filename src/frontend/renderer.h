@@ -10,6 +10,8 @@
 
 #include "engine/game.h"
 #include "frontend/baked_sprites.h"
+#include "frontend/draw_list.h"
+#include "frontend/sdl_handles.h"
 #include "frontend/scene_art.h"
 #include "frontend/sprite_cache.h"
 #include "frontend/text_cache.h"
@@ -49,8 +51,16 @@ class SceneRenderer {
   WidgetBakes& widgetBakes() { return widgets_; }
 
  private:
-  // The camera's background colour, then the world over it.
-  void drawWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg);
+  // The camera's background colour, then the world over it, seen from the
+  // camera or from `from` (a world position) when given.
+  void drawWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg,
+                 const engine::Vec2* from = nullptr);
+  // While the camera shakes: the world as seen from where the camera rests,
+  // drawn into a layer a margin larger than the canvas (only what changed in
+  // it, as on the screen), then copied whole, moved by the shake rounded to
+  // whole pixels. False: the shake is not on, or is too wide for the margin.
+  bool drawShakenWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg);
+  void releaseShakeLayer();
   bool coversCanvas(const engine::GameObject& o);
   // What an opaque widget fill hides of the canvas; empty when nothing large does.
   static engine::Rect hiddenByWidgets(const std::vector<const engine::GameObject*>& canvases, const View& view,
@@ -72,6 +82,10 @@ class SceneRenderer {
   SpriteCache& sprites_;
   TextCache& texts_;
   bool software_ = false;  // draws with the processor: baking pays off
+  TexturePtr shakeLayer_;         // the world while the camera shakes
+  int shakeLayerW_ = 0, shakeLayerH_ = 0;
+  int shakeIdleFrames_ = 0;       // frames drawn since it last served
+  IncrementalFrames shakeFrames_;
   BakedSprites baked_;
   WidgetBakes widgets_{r_};
 };

@@ -293,7 +293,10 @@ bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {
 // instead of a second copy kept for baking.
 TiledTexture SpriteCache::sharedPixelsTexture(SurfacePtr& pixels, AlphaTiles tiles) {
   TiledTexture out;
-  TexturePtr t(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
+  // Art without a see-through pixel (a backdrop) in the window's own format:
+  // its bytes are the same, and copies of it are copies of memory.
+  const Uint32 format = tiles.allSolid() ? opaqueFormat(renderer_) : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  TexturePtr t(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
   void* px = nullptr;
   int pitch = 0;
   if (!t || SDL_LockTexture(t.get(), nullptr, &px, &pitch) != 0) return makeTiledTexture(renderer_, pixels.get(), std::move(tiles));
