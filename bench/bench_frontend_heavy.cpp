@@ -209,16 +209,17 @@ void BM_FirstGymFrame(benchmark::State& state) {
       state.SkipWithError(canvas.error().c_str());
       return;
     }
-    // As the window starts: the gym's art listed before the game runs, made
-    // ready while the title shows.
-    const auto l0 = Clock::now();
-    const frontend::GymArt gym = frontend::gymArt(canvas.view());
-    listMs = std::max(listMs, msSince(l0));
+    // As the window starts: the save opened, the gym's art listed from it
+    // before the game runs, made ready while the title shows.
     app::Options o = HeavyGym::options();
     o.startMain = false;
     app::GameApp app(o);
-    app.start();
+    app.openStore();
     HeavyGym::writeSave(app.store(), 950);
+    const auto l0 = Clock::now();
+    const frontend::GymArt gym = frontend::gymArt(canvas.view(), &app.store());
+    listMs = std::max(listMs, msSince(l0));
+    app.start();
     canvas.drawing().scene().prepareArt(gym);
     // A second of title at 60 frames a second.
     const auto title = Clock::now();

@@ -37,16 +37,10 @@ GameApp::~GameApp() {
   }
 }
 
-void GameApp::start() {
+void GameApp::openStore() {
+  if (store_) return;
   if (!log_) log_ = &std::cerr;
   core::setSaveState(core::SaveState::Ok);
-  localization::LangTable table;
-  const std::string sheet = assetDir() + "/localization/lang.tsv";
-  if (auto err = table.loadFile(sheet))
-    *log_ << "ironarm: the text table " << sheet << " could not be read (line " << err->line << ": " << err->message
-          << "); texts stay empty\n";
-  localization::setShippedTable(std::move(table));
-
   if (options_.memoryStore) {
     store_ = std::make_unique<platform::MemoryStore>();
   } else if (!openSave()) {
@@ -55,6 +49,17 @@ void GameApp::start() {
     blocked_ = true;
     store_ = std::make_unique<platform::MemoryStore>();
   }
+}
+
+void GameApp::start() {
+  openStore();
+  localization::LangTable table;
+  const std::string sheet = assetDir() + "/localization/lang.tsv";
+  if (auto err = table.loadFile(sheet))
+    *log_ << "ironarm: the text table " << sheet << " could not be read (line " << err->line << ": " << err->message
+          << "); texts stay empty\n";
+  localization::setShippedTable(std::move(table));
+
   core::setSaveStore(store_.get());
   connectServices();
   registerScenes();

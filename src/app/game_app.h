@@ -35,6 +35,9 @@ class GameApp {
   // disk failing) the game does not start: the save notice says why, and
   // advance() tries again every few seconds (saveBlocked() until it works).
   void start();
+  // The store alone, opened as start() opens it (start() then keeps it): what
+  // the save holds can be read before the game runs. Sets the save's state.
+  void openStore();
   bool saveBlocked() const { return blocked_; }
   // One more try at opening a blocked save; true when the game has started.
   bool retryOpenSave();

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "app/game_app.h"
+#include "core/save_status.h"
+#include "platform/settings_store.h"
 #include "frontend/renderer.h"
 
 namespace frontend {
@@ -20,6 +22,7 @@ struct Walk {
 
   std::vector<ArtUse> hidden;  // under an inactive object: after what shows now
   std::vector<LabelUse>* labels = nullptr;
+  std::vector<LabelUse> hiddenLabels;
   bool shown = true;
 
   void add(const std::string& sprite, float w, float h, float scale, bool sliced = false, bool fit = false) {
@@ -37,7 +40,7 @@ struct Walk {
       const engine::Vec2 cs = o.isCanvasRoot() ? engine::Vec2{1, 1} : o.canvasScale();
       const float scale = std::min(std::fabs(cs.x), std::fabs(cs.y)) * view.scale;
       if (o.image) add(o.image->sprite, px.w, px.h, scale, o.image->sliceInset > 0, o.image->preserveAspect);
-      if (o.text && labels) labels->push_back({o.text.get(), px, std::fabs(cs.y) * view.scale});
+      if (o.text && labels) (shown ? *labels : hiddenLabels).push_back({o.text.get(), px, std::fabs(cs.y) * view.scale});
       if (o.slider) {
         add(o.slider->backgroundSprite, px.w, px.h, scale);
         add(o.slider->fillSprite, px.w, px.h, scale);
@@ -69,20 +72,46 @@ std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::ve
   if (const engine::Camera* cam = game.mainCamera()) w.ppu = SceneRenderer::canvasPixelsPerUnit(*cam) * view.scale;
   for (auto& r : game.roots()) w.object(*r, false);
   w.out.insert(w.out.end(), w.hidden.begin(), w.hidden.end());
+  if (labels) labels->insert(labels->end(), w.hiddenLabels.begin(), w.hiddenLabels.end());
   return std::move(w.out);
 }
 
-GymArt gymArt(const View& view) {
+namespace {
+
+// Every value of `from` written into `to`, of the kind it was stored with.
+void copyValues(const platform::SettingsStore& from, platform::SettingsStore& to) {
+  using Kind = platform::StoreValue::Kind;
+  for (const std::string& key : from.keys()) {
+    const platform::StoreValue* v = from.find(key);
+    if (!v) continue;
+    if (v->kind == Kind::Int) to.setInt(key, v->i);
+    else if (v->kind == Kind::Float) to.setFloat(key, v->f);
+    else to.setString(key, v->text());
+  }
+}
+
+}  // namespace
+
+GymArt gymArt(const View& view, const platform::SettingsStore* save) {
   app::Options o;
   o.memoryStore = true;
   o.autoFlush = false;
   o.offline = true;
-  o.startMain = true;
+  // What the opened save told the player stays told: the scratch game's start says all is well.
+  const core::SaveStatus status = core::saveStatus();
+  struct Restore {
+    const core::SaveStatus& s;
+    ~Restore() { core::setSaveState(s.state, s.detail); }
+  } restore{status};
   try {
     app::GameApp scratch(o);
     scratch.start();
+    if (save) copyValues(*save, scratch.store());
+    scratch.game().loadScene("Main");
     for (int i = 0; i < 10 && scratch.game().sceneName() != "Main"; ++i) scratch.stepFrame();
     if (scratch.game().sceneName() != "Main") return {};
+    // Its first frame starts the managers: the figure takes the save's looks then.
+    scratch.stepFrame();
     GymArt art;
     std::vector<LabelUse> labels;
     art.sprites = sceneArt(scratch.game(), view, &labels);

@@ -9,6 +9,10 @@
 #include "frontend/text_cache.h"
 #include "frontend/view.h"
 
+namespace platform {
+class SettingsStore;
+}
+
 namespace frontend {
 
 struct ArtUse {
@@ -28,17 +32,20 @@ struct LabelUse {
 };
 
 // What shows now first, then what is hidden, each in tree order; a sprite
-// is listed once per size. The labels go to `labels` when given.
+// is listed once per size. The labels go to `labels` when given, also what
+// shows first (a budget for texts ahead is spent on the first screen).
 std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels = nullptr);
 
-// The art of the gym ("Main") as a fresh game shows it, found by building the
-// gym once headless (a store in memory, no services); its labels' texts go to
-// `labels` when given. Call it while no game runs in the process: the
-// managers are one of a kind. Empty if it fails.
+// The art of the gym ("Main") as the game will show it from `save` (a fresh
+// game's when null), found by building the gym once headless on a copy of
+// the save (in memory, no services); its labels' texts go to `labels`. Call
+// it while no game runs in the process (the managers are one of a kind): the
+// window opens its store, lists, then starts the game. The save's state the
+// app set on opening is kept. Empty if it fails.
 struct GymArt {
   std::vector<ArtUse> sprites;
   std::vector<TextKey> labels;
 };
-GymArt gymArt(const View& view);
+GymArt gymArt(const View& view, const platform::SettingsStore* save = nullptr);
 
 }  // namespace frontend

@@ -132,13 +132,27 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_StopTextInput();  // desktops start with text input on; only a focused field wants it
 
-  // The gym's art is listed before the game runs (its managers are one of a
-  // kind) and rasterised in the background while the title shows.
-  int pw = 0, ph = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
-  const GymArt gym = gymArt(View::fit(pw, ph));
+  // The gym's art is listed from the save that was opened, before the game
+  // runs (its managers are one of a kind) and with the fonts in hand (labels
+  // fit their boxes with the real font), and rasterised in the background
+  // while the title shows.
   app_ = std::make_unique<app::GameApp>(options);
+  Found found = fonts.get();
+  if (!found.ok) {
+    error_ = found.error;
+    return;
+  }
+  DrawingSetup setup;
+  setup.fontPath = options.fontPath;
+  setup.log = &err_;
+  drawing_ = std::make_unique<Drawing>(renderer_.get(), setup, std::move(found.files));
+  GymArt gym;
   try {
+    app_->openStore();
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+    // A save that cannot be opened yet shows a fresh gym once it can, as like as not.
+    gym = gymArt(View::fit(pw, ph), app_->saveBlocked() ? nullptr : &app_->store());
     app_->start();
   } catch (const std::exception& e) {
     error_ = e.what();
@@ -157,15 +171,6 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
     return text;
   };
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
-  Found found = fonts.get();
-  if (!found.ok) {
-    error_ = found.error;
-    return;
-  }
-  DrawingSetup setup;
-  setup.fontPath = options.fontPath;
-  setup.log = &err_;
-  drawing_ = std::make_unique<Drawing>(renderer_.get(), setup, std::move(found.files));
   drawing_->scene().prepareArt(gym);
   updateView();
   lastAdvance_ = nextTick_ = now();
