@@ -248,7 +248,9 @@ void BM_FirstGymFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstGymFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The first drawn frame of each panel as it opens, in the heavy gym (fresh
-// each round, the gym shown for a second before).
+// each round). Every other frame runs at 60 a second and spends its time to
+// spare as the window does; before each opening the gym shows for a second,
+// as a player looks at it before tapping the next panel's button.
 void BM_FirstPanelOpening(benchmark::State& state) {
   useHeadlessDrivers();
   FrameTimes t;
@@ -263,16 +265,19 @@ void BM_FirstPanelOpening(benchmark::State& state) {
       return;
     }
     HeavyGym heavy;
-    // A second of the gym at 60 frames a second, as a player sees it before opening a panel.
-    const auto shown = Clock::now();
-    for (int i = 0; i < 60; ++i) {
-      heavy.step(*g);
-      canvas.draw(g->game());
-      idle(canvas, shown + std::chrono::microseconds(16667 * (i + 1)));
-    }
+    // `frames` drawn frames in real time from now, each followed by its spare time.
+    auto show = [&](int frames) {
+      const auto from = Clock::now();
+      for (int i = 0; i < frames; ++i) {
+        heavy.step(*g);
+        canvas.draw(g->game());
+        idle(canvas, from + std::chrono::microseconds(16667 * (i + 1)));
+      }
+    };
     double total = 0;
     for (int p = 0; p < PanelOnOffManager::kPanelCount; ++p) {
       if (!PanelOnOffManager::instance->Panel[p]) continue;
+      show(60);
       PanelOnOffManager::instance->PanelOnOff(p);
       heavy.step(*g);
       frontend::Drawing& d = canvas.drawing();
@@ -285,15 +290,8 @@ void BM_FirstPanelOpening(benchmark::State& state) {
       total += ms;
       t.ms.push_back(ms);
       worstByPanel[p] = std::max(worstByPanel[p], ms);
-      for (int i = 0; i < 10; ++i) {
-        heavy.step(*g);
-        canvas.draw(g->game());
-      }
+      show(10);
       PanelOnOffManager::instance->AllPanelOff();
-      for (int i = 0; i < 10; ++i) {
-        heavy.step(*g);
-        canvas.draw(g->game());
-      }
     }
     state.SetIterationTime(total / 1000);
   }

@@ -21,6 +21,10 @@ struct Walk {
   std::set<std::tuple<std::string, int, int, int>> seen;
 
   std::vector<ArtUse> hidden;  // under an inactive object: after what shows now
+  // A skinned sprite's other frames (faces, hair by grade) come up seldom, a
+  // closed panel at any tap: they go last, after the panels.
+  std::vector<ArtUse> otherFrames;
+  bool otherFrame = false;
   std::vector<LabelUse>* labels = nullptr;
   std::vector<LabelUse> hiddenLabels;
   bool shown = true;
@@ -28,7 +32,7 @@ struct Walk {
   void add(const std::string& sprite, float w, float h, float scale, bool sliced = false, bool fit = false) {
     if (sprite.empty() || w < 0.5f || h < 0.5f) return;
     if (seen.emplace(sprite, static_cast<int>(w), static_cast<int>(h), static_cast<int>(scale * 1000)).second)
-      (shown ? out : hidden).push_back({sprite, w, h, scale, sliced, fit, shown});
+      (otherFrame ? otherFrames : shown ? out : hidden).push_back({sprite, w, h, scale, sliced, fit, shown && !otherFrame});
   }
 
   void object(const engine::GameObject& o, bool canvas) {
@@ -52,14 +56,34 @@ struct Walk {
       if (o.spriteRenderer) add(o.spriteRenderer->sprite, w, h, 0);
       if (o.skinnedSprite) {
         add(o.skinnedSprite->current(), w, h, 0);
-        // The other frames (faces, hair by grade) are as good as hidden.
-        const bool wasShown = shown;
-        shown = false;
+        otherFrame = true;
         for (const std::string& f : o.skinnedSprite->frames) add(f, w, h, 0);
-        shown = wasShown;
+        otherFrame = false;
       }
     }
-    for (auto& c : o.children()) object(*c, canvas);
+    const engine::GameObject* content = canvas && o.scrollView ? o.scrollView->content : nullptr;
+    for (auto& c : o.children()) {
+      if (c.get() == content) scrolled(*c, view.toPixels(o.canvasRect()));
+      else object(*c, canvas);
+    }
+    shown = wasShown;
+  }
+
+  // A list lists what its viewport shows, as the drawer draws only those rows:
+  // a long list's other rows are scrolled to, not opened to.
+  void scrolled(const engine::GameObject& content, const engine::Rect& viewport) {
+    const bool wasShown = shown;
+    shown = shown && content.activeSelf();
+    const engine::Rect px = view.toPixels(content.canvasRect());
+    const engine::Vec2 cs = content.canvasScale();
+    const float scale = std::min(std::fabs(cs.x), std::fabs(cs.y)) * view.scale;
+    if (content.image) add(content.image->sprite, px.w, px.h, scale, content.image->sliceInset > 0, content.image->preserveAspect);
+    if (content.text && labels) (shown ? *labels : hiddenLabels).push_back({content.text.get(), px, std::fabs(cs.y) * view.scale});
+    for (auto& row : content.children()) {
+      const engine::Rect rp = view.toPixels(row->canvasRect());
+      if (rp.y + rp.h <= viewport.y || rp.y >= viewport.y + viewport.h) continue;
+      object(*row, true);
+    }
     shown = wasShown;
   }
 };
@@ -72,6 +96,7 @@ std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::ve
   if (const engine::Camera* cam = game.mainCamera()) w.ppu = SceneRenderer::canvasPixelsPerUnit(*cam) * view.scale;
   for (auto& r : game.roots()) w.object(*r, false);
   w.out.insert(w.out.end(), w.hidden.begin(), w.hidden.end());
+  w.out.insert(w.out.end(), w.otherFrames.begin(), w.otherFrames.end());
   if (labels) labels->insert(labels->end(), w.hiddenLabels.begin(), w.hiddenLabels.end());
   return std::move(w.out);
 }

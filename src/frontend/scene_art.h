@@ -31,8 +31,8 @@ struct LabelUse {
   float scale = 0;    // output px per canvas px of its height
 };
 
-// What shows now first, then what is hidden, each in tree order; a sprite
-// is listed once per size. The labels go to `labels` when given, also what
+// What shows now first, then what is hidden (closed panels), then the other
+// frames of skinned sprites, each in tree order; a sprite is listed once per size. The labels go to `labels` when given, also what
 // shows first (a budget for texts ahead is spent on the first screen).
 std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels = nullptr);
 
