@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -604,6 +605,60 @@ TEST(FrontendSignature, ChangesWithWhatIsDrawnOnly) {
   EXPECT_EQ(frontend::sceneSignature(game), a) << "a hidden widget is not drawn";
   label->text = "1";
   EXPECT_NE(frontend::sceneSignature(game), a);
+}
+
+TEST_F(RenderFixture, TheWorldsFingerprintMovesWithItsPixelsNotWithSubPixelSteps) {
+  // A square whose top-left corner is the object's position, at (600.25, 960.25) on the output.
+  const float ppu = 1920.0f / 14;
+  GameObject& sq = game.createObject("Square");
+  sq.addSpriteRenderer().sprite = "White";
+  sq.spriteRenderer->pivot = {0, 1};
+  GameObject& turned = game.createObject("Turned");
+  turned.addSpriteRenderer().sprite = "Tall";
+  turned.localPosition = {-2, 1};
+  turned.localRotation = 20;
+  const Vec2 home{60.25f / ppu, -0.25f / ppu};
+  auto frame = [&] {
+    draw();
+    const SDL_Surface* s = out->surface();
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * s->h);
+  };
+  draw();
+  out->setIncremental(false);  // each picture drawn whole
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool samePixels;  // no pixel can change: the fingerprint must not either
+  };
+  const Case cases[] = {
+      {"a third of a pixel right", [&] { sq.localPosition.x += 0.3f / ppu; }, true},
+      {"a third of a pixel down", [&] { sq.localPosition.y -= 0.3f / ppu; }, true},
+      {"across a pixel to the right", [&] { sq.localPosition.x += 0.8f / ppu; }, false},
+      {"across a pixel to the left", [&] { sq.localPosition.x -= 0.3f / ppu; }, false},
+      {"a tint step under a byte", [&] { sq.spriteRenderer->color.g -= 0.0004f; }, true},
+      {"a tint step of a byte", [&] { sq.spriteRenderer->color.g -= 2.0f / 255; }, false},
+      {"a sub-pixel stretch", [&] { sq.localScale.x = 1.001f; }, true},
+      {"a stretch by pixels", [&] { sq.localScale.x = 1.05f; }, false},
+      {"a turned part a third of a pixel on", [&] { turned.localPosition.x += 0.3f / ppu; }, true},
+      {"a turned part turning on", [&] { turned.localRotation += 3; }, false},
+      {"the camera a third of a pixel on", [&] { game.mainCameraObject()->localPosition.x -= 0.3f / ppu; }, true},
+      {"the camera a pixel and a half on", [&] { game.mainCameraObject()->localPosition.x += 1.5f / ppu; }, false},
+  };
+  for (const Case& c : cases) {
+    sq.localPosition = home;
+    sq.localScale = {1, 1};
+    sq.spriteRenderer->color = Color::white();
+    turned.localPosition = {-2.0f + 0.1f / ppu, 1};
+    turned.localRotation = 20;
+    game.mainCameraObject()->localPosition = {0, 0};
+    const std::vector<uint8_t> before = frame();
+    const uint64_t sig = frontend::sceneSignature(game, out->view(), true);
+    c.change();
+    const bool pixelsMoved = frame() != before;
+    EXPECT_EQ(pixelsMoved, !c.samePixels) << c.what;
+    EXPECT_EQ(frontend::sceneSignature(game, out->view(), true) != sig, pixelsMoved) << c.what;
+  }
 }
 
 TEST(FrontendAudio, EachSourcePlaysOnItsOwnChannel) {

@@ -18,9 +18,6 @@ namespace {
 constexpr float kHiddenArtScreens = 1;
 // Art of at least half a screen of pixels counts as a backdrop.
 constexpr int kBackdropPixels = 1080 * 1920 / 2;
-// How far (output pixels) the shaken world may stray from where it rests
-// and still be copied from the layer; the fight's shake reaches about 12.
-constexpr int kShakeMargin = 32;
 // A layer not used for this many frames (about five seconds) is let go.
 constexpr int kShakeLayerIdleFrames = 300;
 // World art up to this many pixels a fight makes ready as it starts.
@@ -50,6 +47,78 @@ void collectWorld(const GameObject& o, std::vector<const GameObject*>& out) {
   if (o.spriteRenderer || o.skinnedSprite) out.push_back(&o);
   for (auto& c : o.children()) collectWorld(*c, out);
 }
+
+const engine::SpriteRenderer kDefaultSprite;
+
+}  // namespace
+
+void SceneRenderer::worldItems(const engine::Game& game, std::vector<const GameObject*>& items) {
+  items.clear();
+  for (auto& root : game.roots())
+    if (!root->isCanvasRoot()) collectWorld(*root, items);
+  std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
+    int sa = a->spriteRenderer ? a->spriteRenderer->sortingOrder : 0;
+    int sb = b->spriteRenderer ? b->spriteRenderer->sortingOrder : 0;
+    return sa < sb;
+  });
+}
+
+WorldFrame SceneRenderer::worldFrame(const engine::Game& game, const View& view, const Vec2* from) {
+  WorldFrame f;
+  f.camPos = from ? *from : game.mainCameraObject()->worldPosition();
+  f.centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
+  f.ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;
+  f.outW = view.pixelWidth, f.outH = view.pixelHeight;
+  return f;
+}
+
+bool SceneRenderer::placeWorldSprite(const GameObject& o, const WorldFrame& f, WorldPlacement& out) {
+  const engine::SpriteRenderer& sr = o.spriteRenderer ? *o.spriteRenderer : kDefaultSprite;
+  const std::string& name = o.skinnedSprite ? o.skinnedSprite->current() : sr.sprite;
+  if (name.empty() || sr.color.a <= 0) return false;
+  const Vec2 ws = o.worldScale();
+  const float w = std::fabs(sr.size.x * ws.x) * f.ppu, h = std::fabs(sr.size.y * ws.y) * f.ppu;
+  if (w < 0.5f || h < 0.5f) return false;
+  const Vec2 p = o.worldPosition();
+  const float px = f.centre.x + (p.x - f.camPos.x) * f.ppu, py = f.centre.y - (p.y - f.camPos.y) * f.ppu;
+  out.name = &name;
+  const bool flipX = sr.flipX != (ws.x < 0), flipY = ws.y < 0;
+  // The pivot stays on the object's position; a flip mirrors the sprite around it.
+  const float pivX = flipX ? 1 - sr.pivot.x : sr.pivot.x;
+  const float pivY = flipY ? sr.pivot.y : 1 - sr.pivot.y;  // from the top, in screen terms
+  out.dst = {px - pivX * w, py - pivY * h, w, h};
+  out.pivot = {pivX * w, pivY * h};
+  out.angle = -static_cast<double>(o.worldRotation());
+  out.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // Cheap culling: the rotated sprite stays within a circle of its diagonal.
+  const float reach = std::sqrt(w * w + h * h);
+  out.offscreen = px + reach < 0 || py + reach < 0 || px - reach > f.outW || py - reach > f.outH;
+  return true;
+}
+
+bool SceneRenderer::shakeLayout(const engine::Game& game, const View& view, ShakeLayout& out) {
+  const CameraShake* shake = CameraShake::instance;
+  const GameObject* camObj = game.mainCameraObject();
+  if (!shake || !shake->isShaking || !camObj || &shake->gameObject() != camObj || camObj->parent()) return false;
+  // Every part of the world moves with the camera: seen from where it rests,
+  // the world only moves as a whole.
+  const Vec2 at = camObj->worldPosition();
+  out.rest = shake->OriginalPos;
+  const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;
+  out.dx = std::lround(-(at.x - out.rest.x) * ppu), out.dy = std::lround((at.y - out.rest.y) * ppu);
+  return std::labs(out.dx) <= kShakeMargin && std::labs(out.dy) <= kShakeMargin;
+}
+
+View SceneRenderer::shakeLayerView(const View& view, Rect canvasPx) {
+  const int m = kShakeMargin;
+  View inLayer = view;
+  inLayer.offsetX += static_cast<float>(m) - canvasPx.x;
+  inLayer.offsetY += static_cast<float>(m) - canvasPx.y;
+  inLayer.pixelWidth = static_cast<int>(canvasPx.w) + 2 * m, inLayer.pixelHeight = static_cast<int>(canvasPx.h) + 2 * m;
+  return inLayer;
+}
+
+namespace {
 
 // The texels a stretched copy of `t` into `dst` samples within `view` are all
 // solid (a backdrop whose see-through edge strip lies off the screen), with
@@ -239,18 +308,11 @@ void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
 }
 
 bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
-  const CameraShake* shake = CameraShake::instance;
-  const GameObject* camObj = game.mainCameraObject();
   // While the camera zooms every part changes anyway: the layer would only add a copy.
-  if (zooming_ || !software_ || !shake || !shake->isShaking || !camObj || &shake->gameObject() != camObj ||
-      camObj->parent())
-    return false;
-  // Every part of the world moves with the camera: seen from where it rests,
-  // the world only moves as a whole.
-  const Vec2 at = camObj->worldPosition(), rest = shake->OriginalPos;
-  const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;
-  const long dx = std::lround(-(at.x - rest.x) * ppu), dy = std::lround((at.y - rest.y) * ppu);
-  if (std::labs(dx) > kShakeMargin || std::labs(dy) > kShakeMargin) return false;
+  ShakeLayout shake;
+  if (zooming_ || !software_ || !shakeLayout(game, view, shake)) return false;
+  const Vec2 rest = shake.rest;
+  const long dx = shake.dx, dy = shake.dy;
   const int m = kShakeMargin, cw = static_cast<int>(canvasPx.w), ch = static_cast<int>(canvasPx.h);
   if (!shakeLayer_ || shakeLayerW_ != cw + 2 * m || shakeLayerH_ != ch + 2 * m) {
     releaseShakeLayer();
@@ -265,10 +327,7 @@ bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, 
   if (!DrawList::isRecording(r_)) shakeFrames_.invalidate();
   SDL_Texture* target = SDL_GetRenderTarget(r_);
   if (SDL_SetRenderTarget(r_, layer) != 0) return false;
-  View inLayer = view;
-  inLayer.offsetX += static_cast<float>(m) - canvasPx.x;
-  inLayer.offsetY += static_cast<float>(m) - canvasPx.y;
-  inLayer.pixelWidth = shakeLayerW_, inLayer.pixelHeight = shakeLayerH_;
+  const View inLayer = shakeLayerView(view, canvasPx);
   const Rect whole{0, 0, static_cast<float>(shakeLayerW_), static_cast<float>(shakeLayerH_)};
   const DamageStats st = shakeFrames_.draw(r_, [&] { drawWorld(game, inLayer, whole, bg, &rest); });
   SDL_SetRenderTarget(r_, target);
@@ -289,45 +348,23 @@ void SceneRenderer::releaseShakeLayer() {
 }
 
 void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg, const Vec2* from) {
-  std::vector<const GameObject*> items;
-  for (auto& root : game.roots())
-    if (!root->isCanvasRoot()) collectWorld(*root, items);
-  std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
-    int sa = a->spriteRenderer ? a->spriteRenderer->sortingOrder : 0;
-    int sb = b->spriteRenderer ? b->spriteRenderer->sortingOrder : 0;
-    return sa < sb;
-  });
-  const GameObject* camObj = game.mainCameraObject();
-  const Vec2 camPos = from ? *from : camObj->worldPosition();
-  const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;  // output pixels per world unit
-
-  const Vec2 centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
-  static const engine::SpriteRenderer kDefault;
-
+  std::vector<const GameObject*>& items = worldScratch_;
+  worldItems(game, items);
+  const WorldFrame frame = worldFrame(game, view, from);
   bool filled = false;
   for (const GameObject* o : items) {
-    const engine::SpriteRenderer& sr = o->spriteRenderer ? *o->spriteRenderer : kDefault;
-    const std::string& name = o->skinnedSprite ? o->skinnedSprite->current() : sr.sprite;
-    if (name.empty() || sr.color.a <= 0) continue;
-    const Vec2 ws = o->worldScale();
-    const float w = std::fabs(sr.size.x * ws.x) * ppu, h = std::fabs(sr.size.y * ws.y) * ppu;
-    if (w < 0.5f || h < 0.5f) continue;
-    const Vec2 p = o->worldPosition();
-    const float px = centre.x + (p.x - camPos.x) * ppu, py = centre.y - (p.y - camPos.y) * ppu;
-    const bool flipX = sr.flipX != (ws.x < 0), flipY = ws.y < 0;
-    // The pivot stays on the object's position; a flip mirrors the sprite around it.
-    const float pivX = flipX ? 1 - sr.pivot.x : sr.pivot.x;
-    const float pivY = flipY ? sr.pivot.y : 1 - sr.pivot.y;  // from the top, in screen terms
-    SDL_FRect dst{px - pivX * w, py - pivY * h, w, h};
-    // Cheap culling: the rotated sprite stays within a circle of its diagonal.
-    const float reach = std::sqrt(w * w + h * h);
-    if (px + reach < 0 || py + reach < 0 || px - reach > view.pixelWidth || py - reach > view.pixelHeight) continue;
+    WorldPlacement at;
+    if (!placeWorldSprite(*o, frame, at) || at.offscreen) continue;
+    const engine::SpriteRenderer& sr = o->spriteRenderer ? *o->spriteRenderer : kDefaultSprite;
+    const std::string& name = *at.name;
+    const SDL_FRect dst = at.dst;
+    const float w = dst.w, h = dst.h;
     const SpriteTexture& t = sprites_.getForSize(name, w, h, zooming_);
     if (!t.texture) continue;
     const Color c = t.missing ? Color::white() : sr.color;
-    SDL_FPoint pivot{pivX * w, pivY * h};
-    const double angle = -static_cast<double>(o->worldRotation());
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_FPoint pivot = at.pivot;
+    const double angle = at.angle;
+    const int flip = at.flip;
     // SDL truncates the box to whole pixels; the baked art is made for that box.
     const int ix = static_cast<int>(dst.x), iy = static_cast<int>(dst.y);
     const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
