@@ -785,6 +785,49 @@ TEST_F(RenderFixture, PulsingTintsAndShrinkingSparksAreNotBakedEveryFrame) {
   EXPECT_LE(d.worst, 4);
 }
 
+// While the camera shakes, the world's layer is not copied under an opaque
+// bar drawn over it: round the bar the picture is the world seen straight
+// from where the camera is (a whole number of pixels off where it rests),
+// letterboxed or not.
+TEST_F(RenderFixture, TheShakenWorldIsCopiedRoundAnOpaqueBarAsSeenStraight) {
+  const float ppu = 1920.0f / 14;
+  CameraShake& shake = game.mainCameraObject()->addBehaviour<CameraShake>();
+  game.step();
+  for (int i = 0; i < 6; ++i) {
+    GameObject& o = game.createObject("Square");
+    // Halfway between pixels, so that no rounding tells the two ways apart.
+    o.localPosition = {(-410.5f + 165 * i) / ppu, (-620.5f + 220 * i) / ppu};  // one of them under the bar
+    o.addSpriteRenderer().sprite = "White";
+    o.spriteRenderer->color = Color::hex(0x3D8BFFu + static_cast<unsigned>(i) * 0x201000u);
+  }
+  image("Bar", {0, 1450, 1080, 250}, "", Color::hex(0xE5484D));
+  const Vec2 off{shake.OriginalPos.x + 5 / ppu, shake.OriginalPos.y - 4 / ppu};
+  for (const int width : {1080, 1200}) {
+    std::vector<Uint32> straight;
+    for (const bool shaking : {false, true}) {
+      if (shaking) shake.ShakeOn();
+      else shake.ShakeOff();
+      game.mainCameraObject()->localPosition = off;
+      draw(width, 1920);
+      out->setIncremental(false);
+      draw(width, 1920);
+      EXPECT_TRUE(near(out->pixel(width / 2, 1500), 0xE5484D));
+      const SDL_Surface* s = out->surface();
+      const auto* px = static_cast<const Uint32*>(s->pixels);
+      const int row = s->pitch / 4;
+      if (!shaking) {
+        straight.assign(px, px + static_cast<size_t>(row) * s->h);
+        continue;
+      }
+      int differing = 0;
+      for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+          if (y < 1450 || y >= 1700) differing += px[y * row + x] != straight[y * row + x];
+      EXPECT_EQ(differing, 0) << width;
+    }
+  }
+}
+
 // In the shaken fight a burst's ring grows and fades and its sparks shrink
 // and spin through the same steps each time: the first run is drawn straight
 // (once the motion shows), the second bakes each step once (upright and

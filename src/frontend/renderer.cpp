@@ -18,6 +18,10 @@ namespace {
 constexpr float kHiddenArtScreens = 1;
 // Art of at least half a screen of pixels counts as a backdrop.
 constexpr int kBackdropPixels = 1080 * 1920 / 2;
+// An opaque fill hiding this share of the canvas has the world drawn round it...
+constexpr float kSplitWorldShare = 0.25f;
+// ...and one hiding this much has the shaken world's layer copied round it.
+constexpr float kCutCopyShare = 0.05f;
 // A layer not used for this many frames (about five seconds) is let go.
 constexpr int kShakeLayerIdleFrames = 300;
 // World art up to this many pixels a fight makes ready as it starts.
@@ -49,6 +53,16 @@ void collectWorld(const GameObject& o, std::vector<const GameObject*>& out) {
 }
 
 const engine::SpriteRenderer kDefaultSprite;
+
+// The parts of `whole` round `hole` (within it, whole pixels): above, below,
+// left, right; some may be empty. With no hole, the first is all of it.
+void bandsAround(Rect whole, Rect hole, Rect out[4]) {
+  if (hole.w <= 0 || hole.h <= 0) hole = {whole.x, whole.y + whole.h, whole.w, 0};
+  out[0] = {whole.x, whole.y, whole.w, hole.y - whole.y};
+  out[1] = {whole.x, hole.y + hole.h, whole.w, whole.y + whole.h - hole.y - hole.h};
+  out[2] = {whole.x, hole.y, hole.x - whole.x, hole.h};
+  out[3] = {hole.x + hole.w, hole.y, whole.x + whole.w - hole.x - hole.w, hole.h};
+}
 
 }  // namespace
 
@@ -162,14 +176,15 @@ void largestFill(const GameObject& o, const View& view, Rect& best) {
 
 }  // namespace
 
-Rect SceneRenderer::hiddenByWidgets(const std::vector<const GameObject*>& canvases, const View& view, Rect canvasPx) {
+Rect SceneRenderer::hiddenByWidgets(const std::vector<const GameObject*>& canvases, const View& view, Rect canvasPx,
+                                    float minShare) {
   Rect best{0, 0, 0, 0};
   for (const GameObject* c : canvases)
     for (auto& k : c->children()) largestFill(*k, view, best);
-  // Within the canvas, and big enough to pay for drawing the world in bands.
+  // Within the canvas, and big enough to pay for drawing in bands.
   const float x0 = std::max(best.x, canvasPx.x), y0 = std::max(best.y, canvasPx.y);
   const float x1 = std::min(best.x + best.w, canvasPx.x + canvasPx.w), y1 = std::min(best.y + best.h, canvasPx.y + canvasPx.h);
-  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < canvasPx.w * canvasPx.h / 4) return {0, 0, 0, 0};
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < canvasPx.w * canvasPx.h * minShare) return {0, 0, 0, 0};
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -213,13 +228,12 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
     bg.a = 1;
     // A large opaque fill drawn later (an open panel's body) hides the world
     // under it: the world is drawn only in the bands round it.
-    const Rect hidden = hiddenByWidgets(canvases, view, canvasPx);
-    const Rect bands[4] = {{canvasPx.x, canvasPx.y, canvasPx.w, hidden.y - canvasPx.y},
-                           {canvasPx.x, hidden.y + hidden.h, canvasPx.w, canvasPx.y + canvasPx.h - hidden.y - hidden.h},
-                           {canvasPx.x, hidden.y, hidden.x - canvasPx.x, hidden.h},
-                           {hidden.x + hidden.w, hidden.y, canvasPx.x + canvasPx.w - hidden.x - hidden.w, hidden.h}};
+    const Rect hidden = hiddenByWidgets(canvases, view, canvasPx, kSplitWorldShare);
+    Rect bands[4];
+    bandsAround(canvasPx, hidden, bands);
     const bool split = hidden.w > 0 && hidden.h > 0;
-    const bool shaken = cam && !split && drawShakenWorld(game, view, canvasPx, bg);
+    const bool shaken =
+        cam && !split && drawShakenWorld(game, view, canvasPx, bg, hiddenByWidgets(canvases, view, canvasPx, kCutCopyShare));
     if (shakeLayer_ && !shaken && ++shakeIdleFrames_ > kShakeLayerIdleFrames) releaseShakeLayer();
     for (const Rect& band : shaken ? std::span<const Rect>{} : std::span<const Rect>{bands}) {
       std::optional<ClipScope> clip;
@@ -307,7 +321,7 @@ void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
   }
 }
 
-bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
+bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg, Rect hidden) {
   // While the camera zooms every part changes anyway: the layer would only add a copy.
   ShakeLayout shake;
   if (zooming_ || !software_ || !shakeLayout(game, view, shake)) return false;
@@ -335,9 +349,16 @@ bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, 
   SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(layer, 255, 255, 255);
   SDL_SetTextureAlphaMod(layer, 255);
-  const SDL_Rect src{m - static_cast<int>(dx), m - static_cast<int>(dy), cw, ch};
-  const SDL_Rect dst{static_cast<int>(canvasPx.x), static_cast<int>(canvasPx.y), cw, ch};
-  gfx::copy(r_, layer, &src, &dst);
+  // What an opaque fill will hide (the fight's bottom bar) is not copied.
+  Rect bands[4];
+  bandsAround(canvasPx, hidden, bands);
+  for (const Rect& b : bands) {
+    if (b.w <= 0 || b.h <= 0) continue;
+    const int x = static_cast<int>(b.x - canvasPx.x), y = static_cast<int>(b.y - canvasPx.y);
+    const SDL_Rect src{m - static_cast<int>(dx) + x, m - static_cast<int>(dy) + y, static_cast<int>(b.w), static_cast<int>(b.h)};
+    const SDL_Rect dst{static_cast<int>(b.x), static_cast<int>(b.y), src.w, src.h};
+    gfx::copy(r_, layer, &src, &dst);
+  }
   return true;
 }
 

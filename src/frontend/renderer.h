@@ -101,12 +101,15 @@ class SceneRenderer {
   // drawn into a layer a margin larger than the canvas (only what changed in
   // it, as on the screen), then copied whole, moved by the shake rounded to
   // whole pixels. False: the shake is not on, or is too wide for the margin.
-  bool drawShakenWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg);
+  // Nothing of the layer is copied under `hidden` (an opaque fill drawn later).
+  bool drawShakenWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg,
+                       engine::Rect hidden);
   void releaseShakeLayer();
   bool coversCanvas(const engine::GameObject& o);
-  // What an opaque widget fill hides of the canvas; empty when nothing large does.
+  // What an opaque widget fill hides of the canvas; empty when it covers
+  // less than `minShare` of it.
   static engine::Rect hiddenByWidgets(const std::vector<const engine::GameObject*>& canvases, const View& view,
-                                      engine::Rect canvasPx);
+                                      engine::Rect canvasPx, float minShare);
   void drawWidget(const engine::GameObject& o, const View& view, double realSeconds);
   void drawScrolledContent(const engine::GameObject& content, const engine::Rect& viewport, const View& view,
                            double realSeconds);
