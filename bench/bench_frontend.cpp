@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "offline_main_scene.h"
+#include "frontend/scene_signature.h"
 #include "frontend/screenshot.h"
 #include "frontend/window.h"
 #include "presentation/title_manager.h"
@@ -194,5 +196,43 @@ void BM_IdleTitleCpu(benchmark::State& state) {
 BENCHMARK(BM_IdleTitleCpu)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+// The idle gym, range(0) logic frames each drawn on a 1080 x 1920 image
+// that keeps its pixels: the share of frames the redraw check calls changed
+// (the figures' fingerprint, and the scene's values as they are), the share
+// whose calls all matched the frame before (nothing to show), and the frames
+// the check called unchanged although some call differed (must stay 0).
+void BM_IdleGymRedrawCheck(benchmark::State& state) {
+  auto g = offlineMainScene(30);
+  frontend::OffscreenCanvas canvas(1080, 1920);
+  if (!canvas.ok()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  engine::Game& game = g->game();
+  for (int i = 0; i < 30; ++i) g->stepFrame(), canvas.draw(game);
+  long frames = 0, drawn = 0, asScene = 0, nothingNew = 0, missed = 0;
+  for (auto _ : state) {
+    uint64_t sig = frontend::sceneSignature(game, canvas.view(), true), values = frontend::sceneSignature(game);
+    for (int i = 0; i < state.range(0); ++i) {
+      g->stepFrame();
+      const uint64_t s = frontend::sceneSignature(game, canvas.view(), true), v = frontend::sceneSignature(game);
+      canvas.draw(game);
+      const frontend::DamageStats& d = canvas.lastDamage();
+      const bool same = !d.full && d.damaged.empty();
+      ++frames;
+      drawn += s != sig;
+      asScene += v != values;
+      nothingNew += same;
+      missed += s == sig && !same;
+      sig = s, values = v;
+    }
+  }
+  state.counters["checked_changed_pct"] = 100.0 * drawn / frames;
+  state.counters["values_changed_pct"] = 100.0 * asScene / frames;
+  state.counters["calls_all_matched_pct"] = 100.0 * nothingNew / frames;
+  state.counters["missed_frames"] = static_cast<double>(missed);
+}
+BENCHMARK(BM_IdleGymRedrawCheck)->Arg(360)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -606,6 +607,60 @@ TEST(FrontendSignature, ChangesWithWhatIsDrawnOnly) {
   EXPECT_NE(frontend::sceneSignature(game), a);
 }
 
+TEST_F(RenderFixture, TheWorldsFingerprintMovesWithItsPixelsNotWithSubPixelSteps) {
+  // A square whose top-left corner is the object's position, at (600.25, 960.25) on the output.
+  const float ppu = 1920.0f / 14;
+  GameObject& sq = game.createObject("Square");
+  sq.addSpriteRenderer().sprite = "White";
+  sq.spriteRenderer->pivot = {0, 1};
+  GameObject& turned = game.createObject("Turned");
+  turned.addSpriteRenderer().sprite = "Tall";
+  turned.localPosition = {-2, 1};
+  turned.localRotation = 20;
+  const Vec2 home{60.25f / ppu, -0.25f / ppu};
+  auto frame = [&] {
+    draw();
+    const SDL_Surface* s = out->surface();
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * s->h);
+  };
+  draw();
+  out->setIncremental(false);  // each picture drawn whole
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool samePixels;  // no pixel can change: the fingerprint must not either
+  };
+  const Case cases[] = {
+      {"a third of a pixel right", [&] { sq.localPosition.x += 0.3f / ppu; }, true},
+      {"a third of a pixel down", [&] { sq.localPosition.y -= 0.3f / ppu; }, true},
+      {"across a pixel to the right", [&] { sq.localPosition.x += 0.8f / ppu; }, false},
+      {"across a pixel to the left", [&] { sq.localPosition.x -= 0.3f / ppu; }, false},
+      {"a tint step under a byte", [&] { sq.spriteRenderer->color.g -= 0.0004f; }, true},
+      {"a tint step of a byte", [&] { sq.spriteRenderer->color.g -= 2.0f / 255; }, false},
+      {"a sub-pixel stretch", [&] { sq.localScale.x = 1.001f; }, true},
+      {"a stretch by pixels", [&] { sq.localScale.x = 1.05f; }, false},
+      {"a turned part a third of a pixel on", [&] { turned.localPosition.x += 0.3f / ppu; }, true},
+      {"a turned part turning on", [&] { turned.localRotation += 3; }, false},
+      {"the camera a third of a pixel on", [&] { game.mainCameraObject()->localPosition.x -= 0.3f / ppu; }, true},
+      {"the camera a pixel and a half on", [&] { game.mainCameraObject()->localPosition.x += 1.5f / ppu; }, false},
+  };
+  for (const Case& c : cases) {
+    sq.localPosition = home;
+    sq.localScale = {1, 1};
+    sq.spriteRenderer->color = Color::white();
+    turned.localPosition = {-2.0f + 0.1f / ppu, 1};
+    turned.localRotation = 20;
+    game.mainCameraObject()->localPosition = {0, 0};
+    const std::vector<uint8_t> before = frame();
+    const uint64_t sig = frontend::sceneSignature(game, out->view(), true);
+    c.change();
+    const bool pixelsMoved = frame() != before;
+    EXPECT_EQ(pixelsMoved, !c.samePixels) << c.what;
+    EXPECT_EQ(frontend::sceneSignature(game, out->view(), true) != sig, pixelsMoved) << c.what;
+  }
+}
+
 TEST(FrontendAudio, EachSourcePlaysOnItsOwnChannel) {
   // What is checked is the channel bookkeeping, not the machine's sound card.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -728,6 +783,49 @@ TEST_F(RenderFixture, PulsingTintsAndShrinkingSparksAreNotBakedEveryFrame) {
   const Difference d = differ(ref, {0, 500, 540, 600}, 1);
   EXPECT_GT(d.lit, 20000);
   EXPECT_LE(d.worst, 4);
+}
+
+// While the camera shakes, the world's layer is not copied under an opaque
+// bar drawn over it: round the bar the picture is the world seen straight
+// from where the camera is (a whole number of pixels off where it rests),
+// letterboxed or not.
+TEST_F(RenderFixture, TheShakenWorldIsCopiedRoundAnOpaqueBarAsSeenStraight) {
+  const float ppu = 1920.0f / 14;
+  CameraShake& shake = game.mainCameraObject()->addBehaviour<CameraShake>();
+  game.step();
+  for (int i = 0; i < 6; ++i) {
+    GameObject& o = game.createObject("Square");
+    // Halfway between pixels, so that no rounding tells the two ways apart.
+    o.localPosition = {(-410.5f + 165 * i) / ppu, (-620.5f + 220 * i) / ppu};  // one of them under the bar
+    o.addSpriteRenderer().sprite = "White";
+    o.spriteRenderer->color = Color::hex(0x3D8BFFu + static_cast<unsigned>(i) * 0x201000u);
+  }
+  image("Bar", {0, 1450, 1080, 250}, "", Color::hex(0xE5484D));
+  const Vec2 off{shake.OriginalPos.x + 5 / ppu, shake.OriginalPos.y - 4 / ppu};
+  for (const int width : {1080, 1200}) {
+    std::vector<Uint32> straight;
+    for (const bool shaking : {false, true}) {
+      if (shaking) shake.ShakeOn();
+      else shake.ShakeOff();
+      game.mainCameraObject()->localPosition = off;
+      draw(width, 1920);
+      out->setIncremental(false);
+      draw(width, 1920);
+      EXPECT_TRUE(near(out->pixel(width / 2, 1500), 0xE5484D));
+      const SDL_Surface* s = out->surface();
+      const auto* px = static_cast<const Uint32*>(s->pixels);
+      const int row = s->pitch / 4;
+      if (!shaking) {
+        straight.assign(px, px + static_cast<size_t>(row) * s->h);
+        continue;
+      }
+      int differing = 0;
+      for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+          if (y < 1450 || y >= 1700) differing += px[y * row + x] != straight[y * row + x];
+      EXPECT_EQ(differing, 0) << width;
+    }
+  }
 }
 
 // In the shaken fight a burst's ring grows and fades and its sparks shrink

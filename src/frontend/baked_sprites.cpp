@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -69,15 +68,35 @@ BakedSprites::BakedSprites(SDL_Renderer* renderer, size_t pixelBudget) : rendere
 }
 BakedSprites::~BakedSprites() = default;
 
-BakedSprites::Entry* BakedSprites::find(const std::string& key) {
+size_t BakedSprites::KeyHash::operator()(const KeyView& k) const {
+  const Look& l = k.look;
+  uint64_t h = hashMix(std::hash<std::string_view>{}(k.name), (static_cast<uint64_t>(l.kind) << 40) |
+                                                                 (static_cast<uint64_t>(l.slot) << 32) |
+                                                                 static_cast<uint32_t>(l.flip));
+  h = hashMix(h, (static_cast<uint64_t>(static_cast<uint32_t>(l.texWidth)) << 32) | static_cast<uint32_t>(l.texHeight));
+  h = hashMix(h, (static_cast<uint64_t>(static_cast<uint32_t>(l.w)) << 32) | static_cast<uint32_t>(l.h));
+  h = hashMix(h, l.rgb);
+  h = hashMix(h, std::bit_cast<uint64_t>(l.angle));
+  h = hashMix(h, (static_cast<uint64_t>(std::bit_cast<uint32_t>(l.pivotX)) << 32) | std::bit_cast<uint32_t>(l.pivotY));
+  return static_cast<size_t>(h);
+}
+
+BakedSprites::KeyView BakedSprites::keyOf(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb) {
+  KeyView k{name, {}};
+  k.look.texWidth = s.texWidth, k.look.texHeight = s.texHeight, k.look.w = w, k.look.h = h;
+  k.look.rgb = (static_cast<uint32_t>(rgb.r) << 16) | (static_cast<uint32_t>(rgb.g) << 8) | rgb.b;
+  return k;
+}
+
+BakedSprites::Entry* BakedSprites::find(const KeyView& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
   it->second.lastUsed = frame_;
   return &it->second;
 }
 
-BakedSprites::Entry& BakedSprites::add(const std::string& key, SurfacePtr surface, int offsetX, int offsetY) {
-  Entry& e = entries_[key];
+BakedSprites::Entry& BakedSprites::add(const KeyView& key, SurfacePtr surface, int offsetX, int offsetY) {
+  Entry& e = entries_.try_emplace(Key{std::string(key.name), key.look}).first->second;
   e.lastUsed = frame_;
   e.failed = true;
   if (!surface) return e;
@@ -121,9 +140,7 @@ SDL_Surface* BakedSprites::stretchedSurface(const SpriteTexture& s, int w, int h
 
 const BakedSprite* BakedSprites::stretched(const std::string& name, const SpriteTexture& s, int w, int h,
                                            SDL_Color rgb) {
-  char key[96];
-  std::snprintf(key, sizeof key, "|%dx%d|%dx%d|%02x%02x%02x", s.texWidth, s.texHeight, w, h, rgb.r, rgb.g, rgb.b);
-  const std::string k = name + key;
+  const KeyView k = keyOf(name, s, w, h, rgb);
   if (Entry* e = find(k)) return e->failed ? nullptr : &e->baked;
   Entry& e = add(k, SurfacePtr(stretchedSurface(s, w, h, rgb)), 0, 0);
   return e.failed ? nullptr : &e.baked;
@@ -131,19 +148,17 @@ const BakedSprite* BakedSprites::stretched(const std::string& name, const Sprite
 
 const BakedSprite* BakedSprites::turned(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
                                         double angle, SDL_FPoint pivot, int flip) {
-  char key[96];
-  std::snprintf(key, sizeof key, "|%dx%d|%dx%d|%02x%02x%02x|%d#", s.texWidth, s.texHeight, w, h, rgb.r, rgb.g, rgb.b,
-                flip);
-  const std::string base = name + key;
+  KeyView k = keyOf(name, s, w, h, rgb);
+  k.look.kind = Look::Slot;
+  k.look.flip = static_cast<int16_t>(flip);
   // A slot that holds this very turn serves again (the world drawn in bands
   // round an open panel draws each part once a band); otherwise the n-th part
   // drawn with this art in a frame takes the n-th slot, so two alike parts at
   // different angles do not turn one slot back and forth.
   constexpr int kMaxSlots = 16;
   Entry *e = nullptr, *spare = nullptr;
-  std::string k;
   for (int i = 0; i < kMaxSlots; ++i) {
-    k = base + std::to_string(i);
+    k.look.slot = static_cast<uint8_t>(i);
     auto it = entries_.find(k);
     if (it == entries_.end()) break;
     Entry& slot = it->second;
@@ -163,10 +178,10 @@ const BakedSprite* BakedSprites::turned(const std::string& name, const SpriteTex
 
 const BakedSprite* BakedSprites::turnedAt(const std::string& name, const SpriteTexture& s, int w, int h,
                                           SDL_Color rgb, double angle, SDL_FPoint pivot, int flip) {
-  char key[160];
-  std::snprintf(key, sizeof key, "|%dx%d|%dx%d|%02x%02x%02x|%d@%a,%a,%a", s.texWidth, s.texHeight, w, h, rgb.r, rgb.g,
-                rgb.b, flip, angle, static_cast<double>(pivot.x), static_cast<double>(pivot.y));
-  const std::string k = name + key;
+  KeyView k = keyOf(name, s, w, h, rgb);
+  k.look.kind = Look::Turn;
+  k.look.flip = static_cast<int16_t>(flip);
+  k.look.angle = angle, k.look.pivotX = pivot.x, k.look.pivotY = pivot.y;
   if (Entry* e = find(k)) return e->failed ? nullptr : &e->baked;
   SurfacePtr flat(stretchedSurface(s, w, h, rgb));
   SDL_Point corner{0, 0};
@@ -190,8 +205,8 @@ bool BakedSprites::seenBefore(const std::string& name, const SpriteTexture& s, i
   return !fresh;
 }
 
-BakedSprites::Entry& BakedSprites::addSlot(const std::string& key, SurfacePtr flat) {
-  Entry& e = entries_[key];
+BakedSprites::Entry& BakedSprites::addSlot(const KeyView& key, SurfacePtr flat) {
+  Entry& e = entries_.try_emplace(Key{std::string(key.name), key.look}).first->second;
   e.lastUsed = frame_;
   e.failed = true;
   if (!flat) return e;
@@ -244,7 +259,7 @@ bool BakedSprites::turnSlot(Entry& e, double angle, SDL_FPoint pivot, int flip) 
   return true;
 }
 
-void BakedSprites::drop(const std::string& key) {
+void BakedSprites::drop(const KeyView& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return;
   pixels_ -= it->second.pixels;
@@ -253,7 +268,7 @@ void BakedSprites::drop(const std::string& key) {
 
 void BakedSprites::endFrame() {
   ++frame_;
-  std::vector<std::string> gone;
+  std::vector<Key> gone;
   // A part that stopped turning lets its slot go before long.
   if (frame_ % 32 == 0) {
     for (auto& [k, e] : entries_)
@@ -264,15 +279,15 @@ void BakedSprites::endFrame() {
   for (auto& k : gone) drop(k);
   if (pixels_ <= budget_) return;
   // Oldest first, never what this frame drew.
-  std::vector<std::pair<uint64_t, const std::string*>> order;
+  std::vector<std::pair<uint64_t, const Key*>> order;
   for (auto& [k, e] : entries_)
     if (e.lastUsed + 1 < frame_) order.push_back({e.lastUsed, &k});
-  std::sort(order.begin(), order.end());
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   gone.clear();
   size_t left = pixels_;
   for (auto& [used, k] : order) {
     if (left <= budget_ * 3 / 4) break;
-    left -= entries_[*k].pixels;
+    left -= entries_.find(KeyView(*k))->second.pixels;
     gone.push_back(*k);
   }
   for (auto& k : gone) drop(k);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "frontend/alpha_tiles.h"
@@ -83,6 +84,36 @@ class BakedSprites {
     double angle = 0;
     SDL_FPoint pivot{0, 0};
   };
+  // What a bake is of, told apart without a string made per look-up: the
+  // art's name (looked up as a view of the caller's), its size, tint and turn.
+  struct Look {
+    enum Kind : uint8_t { Stretched, Slot, Turn } kind = Stretched;
+    uint8_t slot = 0;  // a turning part's slot, by the order drawn
+    int16_t flip = 0;
+    int texWidth = 0, texHeight = 0, w = 0, h = 0;
+    uint32_t rgb = 0;
+    double angle = 0;  // a kept turn's
+    float pivotX = 0, pivotY = 0;
+    bool operator==(const Look&) const = default;
+  };
+  struct KeyView {
+    std::string_view name;
+    Look look;
+  };
+  struct Key {
+    std::string name;
+    Look look;
+    operator KeyView() const { return {name, look}; }
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(const KeyView& k) const;
+    size_t operator()(const Key& k) const { return (*this)(KeyView(k)); }
+  };
+  struct KeyEq {
+    using is_transparent = void;
+    bool operator()(const KeyView& a, const KeyView& b) const { return a.look == b.look && a.name == b.name; }
+  };
   struct Entry {
     BakedSprite baked;
     TexturePtr owned;
@@ -91,12 +122,13 @@ class BakedSprites {
     size_t pixels = 0;
     std::unique_ptr<TurnSlot> turn;
   };
-  Entry* find(const std::string& key);
-  Entry& add(const std::string& key, SurfacePtr surface, int offsetX, int offsetY);
-  Entry& addSlot(const std::string& key, SurfacePtr flat);
+  static KeyView keyOf(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb);
+  Entry* find(const KeyView& key);
+  Entry& add(const KeyView& key, SurfacePtr surface, int offsetX, int offsetY);
+  Entry& addSlot(const KeyView& key, SurfacePtr flat);
   bool turnSlot(Entry& e, double angle, SDL_FPoint pivot, int flip);
   SDL_Surface* stretchedSurface(const SpriteTexture& s, int w, int h, SDL_Color rgb);
-  void drop(const std::string& key);
+  void drop(const KeyView& key);
 
   // What one part drew last, and how often that changed lately.
   struct Watched {
@@ -115,7 +147,7 @@ class BakedSprites {
   uint64_t frame_ = 0;
   int bakes_ = 0;
   bool keepsPixels_ = false;  // a locked streaming texture shows what was last written
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<Key, Entry, KeyHash, KeyEq> entries_;
 };
 
 // Drawing a baked sprite whose whole-pixel box starts at (x, y), its colours

@@ -18,9 +18,10 @@ namespace {
 constexpr float kHiddenArtScreens = 1;
 // Art of at least half a screen of pixels counts as a backdrop.
 constexpr int kBackdropPixels = 1080 * 1920 / 2;
-// How far (output pixels) the shaken world may stray from where it rests
-// and still be copied from the layer; the fight's shake reaches about 12.
-constexpr int kShakeMargin = 32;
+// An opaque fill hiding this share of the canvas has the world drawn round it...
+constexpr float kSplitWorldShare = 0.25f;
+// ...and one hiding this much has the shaken world's layer copied round it.
+constexpr float kCutCopyShare = 0.05f;
 // A layer not used for this many frames (about five seconds) is let go.
 constexpr int kShakeLayerIdleFrames = 300;
 // World art up to this many pixels a fight makes ready as it starts.
@@ -50,6 +51,88 @@ void collectWorld(const GameObject& o, std::vector<const GameObject*>& out) {
   if (o.spriteRenderer || o.skinnedSprite) out.push_back(&o);
   for (auto& c : o.children()) collectWorld(*c, out);
 }
+
+const engine::SpriteRenderer kDefaultSprite;
+
+// The parts of `whole` round `hole` (within it, whole pixels): above, below,
+// left, right; some may be empty. With no hole, the first is all of it.
+void bandsAround(Rect whole, Rect hole, Rect out[4]) {
+  if (hole.w <= 0 || hole.h <= 0) hole = {whole.x, whole.y + whole.h, whole.w, 0};
+  out[0] = {whole.x, whole.y, whole.w, hole.y - whole.y};
+  out[1] = {whole.x, hole.y + hole.h, whole.w, whole.y + whole.h - hole.y - hole.h};
+  out[2] = {whole.x, hole.y, hole.x - whole.x, hole.h};
+  out[3] = {hole.x + hole.w, hole.y, whole.x + whole.w - hole.x - hole.w, hole.h};
+}
+
+}  // namespace
+
+void SceneRenderer::worldItems(const engine::Game& game, std::vector<const GameObject*>& items) {
+  items.clear();
+  for (auto& root : game.roots())
+    if (!root->isCanvasRoot()) collectWorld(*root, items);
+  std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
+    int sa = a->spriteRenderer ? a->spriteRenderer->sortingOrder : 0;
+    int sb = b->spriteRenderer ? b->spriteRenderer->sortingOrder : 0;
+    return sa < sb;
+  });
+}
+
+WorldFrame SceneRenderer::worldFrame(const engine::Game& game, const View& view, const Vec2* from) {
+  WorldFrame f;
+  f.camPos = from ? *from : game.mainCameraObject()->worldPosition();
+  f.centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
+  f.ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;
+  f.outW = view.pixelWidth, f.outH = view.pixelHeight;
+  return f;
+}
+
+bool SceneRenderer::placeWorldSprite(const GameObject& o, const WorldFrame& f, WorldPlacement& out) {
+  const engine::SpriteRenderer& sr = o.spriteRenderer ? *o.spriteRenderer : kDefaultSprite;
+  const std::string& name = o.skinnedSprite ? o.skinnedSprite->current() : sr.sprite;
+  if (name.empty() || sr.color.a <= 0) return false;
+  const Vec2 ws = o.worldScale();
+  const float w = std::fabs(sr.size.x * ws.x) * f.ppu, h = std::fabs(sr.size.y * ws.y) * f.ppu;
+  if (w < 0.5f || h < 0.5f) return false;
+  const Vec2 p = o.worldPosition();
+  const float px = f.centre.x + (p.x - f.camPos.x) * f.ppu, py = f.centre.y - (p.y - f.camPos.y) * f.ppu;
+  out.name = &name;
+  const bool flipX = sr.flipX != (ws.x < 0), flipY = ws.y < 0;
+  // The pivot stays on the object's position; a flip mirrors the sprite around it.
+  const float pivX = flipX ? 1 - sr.pivot.x : sr.pivot.x;
+  const float pivY = flipY ? sr.pivot.y : 1 - sr.pivot.y;  // from the top, in screen terms
+  out.dst = {px - pivX * w, py - pivY * h, w, h};
+  out.pivot = {pivX * w, pivY * h};
+  out.angle = -static_cast<double>(o.worldRotation());
+  out.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // Cheap culling: the rotated sprite stays within a circle of its diagonal.
+  const float reach = std::sqrt(w * w + h * h);
+  out.offscreen = px + reach < 0 || py + reach < 0 || px - reach > f.outW || py - reach > f.outH;
+  return true;
+}
+
+bool SceneRenderer::shakeLayout(const engine::Game& game, const View& view, ShakeLayout& out) {
+  const CameraShake* shake = CameraShake::instance;
+  const GameObject* camObj = game.mainCameraObject();
+  if (!shake || !shake->isShaking || !camObj || &shake->gameObject() != camObj || camObj->parent()) return false;
+  // Every part of the world moves with the camera: seen from where it rests,
+  // the world only moves as a whole.
+  const Vec2 at = camObj->worldPosition();
+  out.rest = shake->OriginalPos;
+  const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;
+  out.dx = std::lround(-(at.x - out.rest.x) * ppu), out.dy = std::lround((at.y - out.rest.y) * ppu);
+  return std::labs(out.dx) <= kShakeMargin && std::labs(out.dy) <= kShakeMargin;
+}
+
+View SceneRenderer::shakeLayerView(const View& view, Rect canvasPx) {
+  const int m = kShakeMargin;
+  View inLayer = view;
+  inLayer.offsetX += static_cast<float>(m) - canvasPx.x;
+  inLayer.offsetY += static_cast<float>(m) - canvasPx.y;
+  inLayer.pixelWidth = static_cast<int>(canvasPx.w) + 2 * m, inLayer.pixelHeight = static_cast<int>(canvasPx.h) + 2 * m;
+  return inLayer;
+}
+
+namespace {
 
 // The texels a stretched copy of `t` into `dst` samples within `view` are all
 // solid (a backdrop whose see-through edge strip lies off the screen), with
@@ -93,14 +176,15 @@ void largestFill(const GameObject& o, const View& view, Rect& best) {
 
 }  // namespace
 
-Rect SceneRenderer::hiddenByWidgets(const std::vector<const GameObject*>& canvases, const View& view, Rect canvasPx) {
+Rect SceneRenderer::hiddenByWidgets(const std::vector<const GameObject*>& canvases, const View& view, Rect canvasPx,
+                                    float minShare) {
   Rect best{0, 0, 0, 0};
   for (const GameObject* c : canvases)
     for (auto& k : c->children()) largestFill(*k, view, best);
-  // Within the canvas, and big enough to pay for drawing the world in bands.
+  // Within the canvas, and big enough to pay for drawing in bands.
   const float x0 = std::max(best.x, canvasPx.x), y0 = std::max(best.y, canvasPx.y);
   const float x1 = std::min(best.x + best.w, canvasPx.x + canvasPx.w), y1 = std::min(best.y + best.h, canvasPx.y + canvasPx.h);
-  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < canvasPx.w * canvasPx.h / 4) return {0, 0, 0, 0};
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < canvasPx.w * canvasPx.h * minShare) return {0, 0, 0, 0};
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -144,13 +228,12 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
     bg.a = 1;
     // A large opaque fill drawn later (an open panel's body) hides the world
     // under it: the world is drawn only in the bands round it.
-    const Rect hidden = hiddenByWidgets(canvases, view, canvasPx);
-    const Rect bands[4] = {{canvasPx.x, canvasPx.y, canvasPx.w, hidden.y - canvasPx.y},
-                           {canvasPx.x, hidden.y + hidden.h, canvasPx.w, canvasPx.y + canvasPx.h - hidden.y - hidden.h},
-                           {canvasPx.x, hidden.y, hidden.x - canvasPx.x, hidden.h},
-                           {hidden.x + hidden.w, hidden.y, canvasPx.x + canvasPx.w - hidden.x - hidden.w, hidden.h}};
+    const Rect hidden = hiddenByWidgets(canvases, view, canvasPx, kSplitWorldShare);
+    Rect bands[4];
+    bandsAround(canvasPx, hidden, bands);
     const bool split = hidden.w > 0 && hidden.h > 0;
-    const bool shaken = cam && !split && drawShakenWorld(game, view, canvasPx, bg);
+    const bool shaken =
+        cam && !split && drawShakenWorld(game, view, canvasPx, bg, hiddenByWidgets(canvases, view, canvasPx, kCutCopyShare));
     if (shakeLayer_ && !shaken && ++shakeIdleFrames_ > kShakeLayerIdleFrames) releaseShakeLayer();
     for (const Rect& band : shaken ? std::span<const Rect>{} : std::span<const Rect>{bands}) {
       std::optional<ClipScope> clip;
@@ -238,19 +321,12 @@ void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
   }
 }
 
-bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg) {
-  const CameraShake* shake = CameraShake::instance;
-  const GameObject* camObj = game.mainCameraObject();
+bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg, Rect hidden) {
   // While the camera zooms every part changes anyway: the layer would only add a copy.
-  if (zooming_ || !software_ || !shake || !shake->isShaking || !camObj || &shake->gameObject() != camObj ||
-      camObj->parent())
-    return false;
-  // Every part of the world moves with the camera: seen from where it rests,
-  // the world only moves as a whole.
-  const Vec2 at = camObj->worldPosition(), rest = shake->OriginalPos;
-  const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;
-  const long dx = std::lround(-(at.x - rest.x) * ppu), dy = std::lround((at.y - rest.y) * ppu);
-  if (std::labs(dx) > kShakeMargin || std::labs(dy) > kShakeMargin) return false;
+  ShakeLayout shake;
+  if (zooming_ || !software_ || !shakeLayout(game, view, shake)) return false;
+  const Vec2 rest = shake.rest;
+  const long dx = shake.dx, dy = shake.dy;
   const int m = kShakeMargin, cw = static_cast<int>(canvasPx.w), ch = static_cast<int>(canvasPx.h);
   if (!shakeLayer_ || shakeLayerW_ != cw + 2 * m || shakeLayerH_ != ch + 2 * m) {
     releaseShakeLayer();
@@ -265,10 +341,7 @@ bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, 
   if (!DrawList::isRecording(r_)) shakeFrames_.invalidate();
   SDL_Texture* target = SDL_GetRenderTarget(r_);
   if (SDL_SetRenderTarget(r_, layer) != 0) return false;
-  View inLayer = view;
-  inLayer.offsetX += static_cast<float>(m) - canvasPx.x;
-  inLayer.offsetY += static_cast<float>(m) - canvasPx.y;
-  inLayer.pixelWidth = shakeLayerW_, inLayer.pixelHeight = shakeLayerH_;
+  const View inLayer = shakeLayerView(view, canvasPx);
   const Rect whole{0, 0, static_cast<float>(shakeLayerW_), static_cast<float>(shakeLayerH_)};
   const DamageStats st = shakeFrames_.draw(r_, [&] { drawWorld(game, inLayer, whole, bg, &rest); });
   SDL_SetRenderTarget(r_, target);
@@ -276,9 +349,16 @@ bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, 
   SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(layer, 255, 255, 255);
   SDL_SetTextureAlphaMod(layer, 255);
-  const SDL_Rect src{m - static_cast<int>(dx), m - static_cast<int>(dy), cw, ch};
-  const SDL_Rect dst{static_cast<int>(canvasPx.x), static_cast<int>(canvasPx.y), cw, ch};
-  gfx::copy(r_, layer, &src, &dst);
+  // What an opaque fill will hide (the fight's bottom bar) is not copied.
+  Rect bands[4];
+  bandsAround(canvasPx, hidden, bands);
+  for (const Rect& b : bands) {
+    if (b.w <= 0 || b.h <= 0) continue;
+    const int x = static_cast<int>(b.x - canvasPx.x), y = static_cast<int>(b.y - canvasPx.y);
+    const SDL_Rect src{m - static_cast<int>(dx) + x, m - static_cast<int>(dy) + y, static_cast<int>(b.w), static_cast<int>(b.h)};
+    const SDL_Rect dst{static_cast<int>(b.x), static_cast<int>(b.y), src.w, src.h};
+    gfx::copy(r_, layer, &src, &dst);
+  }
   return true;
 }
 
@@ -289,45 +369,23 @@ void SceneRenderer::releaseShakeLayer() {
 }
 
 void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg, const Vec2* from) {
-  std::vector<const GameObject*> items;
-  for (auto& root : game.roots())
-    if (!root->isCanvasRoot()) collectWorld(*root, items);
-  std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
-    int sa = a->spriteRenderer ? a->spriteRenderer->sortingOrder : 0;
-    int sb = b->spriteRenderer ? b->spriteRenderer->sortingOrder : 0;
-    return sa < sb;
-  });
-  const GameObject* camObj = game.mainCameraObject();
-  const Vec2 camPos = from ? *from : camObj->worldPosition();
-  const float ppu = canvasPixelsPerUnit(*game.mainCamera()) * view.scale;  // output pixels per world unit
-
-  const Vec2 centre = view.toPixels(Vec2{engine::kCanvasWidth / 2, engine::kCanvasHeight / 2});
-  static const engine::SpriteRenderer kDefault;
-
+  std::vector<const GameObject*>& items = worldScratch_;
+  worldItems(game, items);
+  const WorldFrame frame = worldFrame(game, view, from);
   bool filled = false;
   for (const GameObject* o : items) {
-    const engine::SpriteRenderer& sr = o->spriteRenderer ? *o->spriteRenderer : kDefault;
-    const std::string& name = o->skinnedSprite ? o->skinnedSprite->current() : sr.sprite;
-    if (name.empty() || sr.color.a <= 0) continue;
-    const Vec2 ws = o->worldScale();
-    const float w = std::fabs(sr.size.x * ws.x) * ppu, h = std::fabs(sr.size.y * ws.y) * ppu;
-    if (w < 0.5f || h < 0.5f) continue;
-    const Vec2 p = o->worldPosition();
-    const float px = centre.x + (p.x - camPos.x) * ppu, py = centre.y - (p.y - camPos.y) * ppu;
-    const bool flipX = sr.flipX != (ws.x < 0), flipY = ws.y < 0;
-    // The pivot stays on the object's position; a flip mirrors the sprite around it.
-    const float pivX = flipX ? 1 - sr.pivot.x : sr.pivot.x;
-    const float pivY = flipY ? sr.pivot.y : 1 - sr.pivot.y;  // from the top, in screen terms
-    SDL_FRect dst{px - pivX * w, py - pivY * h, w, h};
-    // Cheap culling: the rotated sprite stays within a circle of its diagonal.
-    const float reach = std::sqrt(w * w + h * h);
-    if (px + reach < 0 || py + reach < 0 || px - reach > view.pixelWidth || py - reach > view.pixelHeight) continue;
+    WorldPlacement at;
+    if (!placeWorldSprite(*o, frame, at) || at.offscreen) continue;
+    const engine::SpriteRenderer& sr = o->spriteRenderer ? *o->spriteRenderer : kDefaultSprite;
+    const std::string& name = *at.name;
+    const SDL_FRect dst = at.dst;
+    const float w = dst.w, h = dst.h;
     const SpriteTexture& t = sprites_.getForSize(name, w, h, zooming_);
     if (!t.texture) continue;
     const Color c = t.missing ? Color::white() : sr.color;
-    SDL_FPoint pivot{pivX * w, pivY * h};
-    const double angle = -static_cast<double>(o->worldRotation());
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_FPoint pivot = at.pivot;
+    const double angle = at.angle;
+    const int flip = at.flip;
     // SDL truncates the box to whole pixels; the baked art is made for that box.
     const int ix = static_cast<int>(dst.x), iy = static_cast<int>(dst.y);
     const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);

@@ -23,6 +23,31 @@ namespace frontend {
 // Letterbox bars around the canvas.
 inline constexpr engine::Color kBarColor{0.03f, 0.04f, 0.08f, 1};
 
+// How the world is seen in one drawing: from where, onto which output.
+struct WorldFrame {
+  engine::Vec2 camPos;  // the world position at the middle of the canvas
+  engine::Vec2 centre;  // that middle, in output pixels
+  float ppu = 0;        // output pixels per world unit
+  int outW = 0, outH = 0;
+};
+
+// Where and how one world sprite is drawn.
+struct WorldPlacement {
+  const std::string* name = nullptr;
+  SDL_FRect dst{};      // its box in output pixels (SDL truncates it to whole pixels)
+  SDL_FPoint pivot{};   // from the box's corner: what it turns about
+  double angle = 0;     // degrees clockwise, as SDL takes it
+  int flip = 0;         // SDL_RendererFlip bits
+  bool offscreen = false;  // wholly outside the output: not drawn
+};
+
+// The shaken world, seen from where the camera rests, in a layer a margin
+// larger than the canvas, copied moved by (dx, dy) whole output pixels.
+struct ShakeLayout {
+  engine::Vec2 rest;
+  long dx = 0, dy = 0;
+};
+
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts);
@@ -46,6 +71,23 @@ class SceneRenderer {
 
   // Pixels per world unit on the canvas for the game's camera (1920 / (2 x size)).
   static float canvasPixelsPerUnit(const engine::Camera& cam);
+
+  // The world's sprites in the order they are drawn (sorting order, then tree order).
+  static void worldItems(const engine::Game& game, std::vector<const engine::GameObject*>& out);
+  // The game's camera seen on `view`, from `from` (a world position) when given.
+  static WorldFrame worldFrame(const engine::Game& game, const View& view, const engine::Vec2* from = nullptr);
+  // Where a world sprite lands; false when it draws nothing at all (no art,
+  // see-through, under half a pixel). The one placement the drawing and the
+  // redraw check both use, so that they round alike.
+  static bool placeWorldSprite(const engine::GameObject& o, const WorldFrame& f, WorldPlacement& out);
+  // The layer and its offset while the camera shakes; false: the shake is
+  // off, or too wide for the layer's margin.
+  static bool shakeLayout(const engine::Game& game, const View& view, ShakeLayout& out);
+  // The view of the shaken world's layer for the screen's `view`.
+  static View shakeLayerView(const View& view, engine::Rect canvasPx);
+  // How far (output pixels) the shaken world may stray from where it rests
+  // and still be copied from the layer; the fight's shake reaches about 12.
+  static constexpr int kShakeMargin = 32;
   const BakedSprites& baked() const { return baked_; }
   // Widget art baked for its box and tint (used with the software renderer).
   WidgetBakes& widgetBakes() { return widgets_; }
@@ -59,12 +101,15 @@ class SceneRenderer {
   // drawn into a layer a margin larger than the canvas (only what changed in
   // it, as on the screen), then copied whole, moved by the shake rounded to
   // whole pixels. False: the shake is not on, or is too wide for the margin.
-  bool drawShakenWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg);
+  // Nothing of the layer is copied under `hidden` (an opaque fill drawn later).
+  bool drawShakenWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg,
+                       engine::Rect hidden);
   void releaseShakeLayer();
   bool coversCanvas(const engine::GameObject& o);
-  // What an opaque widget fill hides of the canvas; empty when nothing large does.
+  // What an opaque widget fill hides of the canvas; empty when it covers
+  // less than `minShare` of it.
   static engine::Rect hiddenByWidgets(const std::vector<const engine::GameObject*>& canvases, const View& view,
-                                      engine::Rect canvasPx);
+                                      engine::Rect canvasPx, float minShare);
   void drawWidget(const engine::GameObject& o, const View& view, double realSeconds);
   void drawScrolledContent(const engine::GameObject& content, const engine::Rect& viewport, const View& view,
                            double realSeconds);
@@ -77,6 +122,7 @@ class SceneRenderer {
   SDL_Renderer* r_;
   int preparedLoads_ = -1;  // the scene load whose art was last prepared
   float worldPpu_ = 0;      // the world's scale in the last frame drawn
+  std::vector<const engine::GameObject*> worldScratch_;  // the world's sprites, kept between frames
   bool zooming_ = false;    // it changed since the frame before
   int fightFrames_ = 0;      // frames drawn since the fight on started
   SpriteCache& sprites_;
