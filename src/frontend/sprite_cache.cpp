@@ -272,6 +272,12 @@ void SpriteCache::growLater(Entry& e, const std::string& name, float ppu) {
   preparer_->addLater(e.growing, e.svg, w, h, e.opaque);
 }
 
+bool SpriteCache::growing() const {
+  for (const auto& [name, e] : entries_)
+    if (!e.growing.empty()) return true;
+  return false;
+}
+
 bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {
   if (!preparer_) return false;
   std::string name;

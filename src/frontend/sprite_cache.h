@@ -78,6 +78,9 @@ class SpriteCache {
   bool exists(const std::string& name) const;
   const std::set<std::string>& missingNames() const { return missing_; }
   int rasterisations() const { return rasterisations_; }
+  // Some sprite was drawn from a smaller texture while its grown one is on the
+  // worker: the screen needs one more frame once it is there, still or not.
+  bool growing() const;
   // Pixels of the textures kept, and of sprites prepared and not yet taken.
   size_t pixels() const;
   size_t preparedPixels() const { return preparer_ ? preparer_->pixelsWaiting() : 0; }

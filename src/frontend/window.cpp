@@ -333,11 +333,11 @@ bool GameWindow::runOnce(bool wait) {
   if (!visible_) return true;
   // Redraw only when something drawn changed (the caret blinks twice a second).
   // The scene changes only in a logic frame, so a wake for input alone skips the check.
-  if (game.frame() == signedFrame_ && !dirty_ && !game.focusedField()) return true;
+  if (game.frame() == signedFrame_ && !dirty_ && !artGrowing_ && !game.focusedField()) return true;
   signedFrame_ = game.frame();
-  uint64_t sig = sceneSignature(game);
+  uint64_t sig = sceneSignature(game, view_, software_);
   if (game.focusedField()) sig ^= static_cast<uint64_t>(std::fmod(t, 1.0) < 0.6) * 0x9e3779b97f4a7c15ULL;
-  if (sig != lastSignature_ || dirty_) {
+  if (sig != lastSignature_ || dirty_ || artGrowing_) {
     if (dirty_) frames_.invalidate();  // resized or exposed: the surface may be new
     if (software_) {
       const DamageStats& d = frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, t); });
@@ -355,6 +355,9 @@ bool GameWindow::runOnce(bool wait) {
     }
     lastSignature_ = sig;
     dirty_ = false;
+    // A zoom that stopped on art still growing on the worker: the grown art is
+    // drawn when it comes, though nothing in the scene moves any more.
+    artGrowing_ = drawing_->sprites().growing();
     if (++presented_ == 1 && reportStartup_) {
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart()).count();

@@ -79,6 +79,7 @@ class GameWindow {
   uint64_t lastSignature_ = 0;
   int64_t signedFrame_ = -1;  // the logic frame the signature was last worked out for
   bool dirty_ = true;
+  bool artGrowing_ = false;  // drawn with a stand-in for art on the worker
   // The software renderer draws into the window's own surface, which keeps its
   // pixels from frame to frame: only what changed is drawn again.
   bool software_ = false;
