@@ -305,13 +305,16 @@ void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {
   for (const ArtUse& use : uses) {
     SpriteInfo info;
     if (!sprites_.describe(use.sprite, info)) continue;
+    // Stretchable art (a panel's nine-slice frame) is rasterised at the widget's
+    // scale, not at its box: it costs what its texture holds.
+    const bool stretchable = use.scale > 0 && (use.sliced || info.slice.x > 0 || info.slice.y > 0);
     if (!use.shown) {
-      const float area = use.width * use.height;
+      const float area = stretchable ? info.width * info.height * use.scale * use.scale : use.width * use.height;
       if (area > screen || area > hiddenLeft) continue;
       hiddenLeft -= area;
     }
     // As the drawing asks for it: stretchable art at the widget's scale, the rest for its box.
-    if (use.scale > 0 && (use.sliced || info.slice.x > 0 || info.slice.y > 0)) {
+    if (stretchable) {
       sprites_.prepare(use.sprite, use.scale);
     } else if (use.fit && info.width > 0 && info.height > 0) {
       sprites_.prepare(use.sprite, std::min(use.width / info.width, use.height / info.height));
