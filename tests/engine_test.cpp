@@ -1,6 +1,8 @@
 // The engine's clock, routines, delayed calls, destruction and hit testing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/game.h"
 
 using namespace engine;
@@ -115,6 +117,42 @@ TEST_F(EngineFixture, HooksRunAwakeThenStartAndStartWaitsForActivity) {
   hidden.setActive(true);
   game.step();
   EXPECT_EQ(p.log, (std::vector<std::string>{"awake", "start"}));
+}
+
+// A behaviour left waiting for some frames starts on the frame after its
+// object shows, however it comes to show.
+TEST_F(EngineFixture, AWaitingStartRunsOnceItsObjectShowsHoweverItShows) {
+  struct Shower : Behaviour {
+    GameObject* target = nullptr;
+    void start() override { target->setActive(true); }
+  };
+  const std::pair<const char*, std::function<void(GameObject& panel, GameObject& holder)>> ways[] = {
+      {"its panel shown", [](GameObject& panel, GameObject&) { panel.setActive(true); }},
+      {"moved out of the hidden panel", [this](GameObject&, GameObject& holder) {
+         holder.setParent(game.find("Probe"));
+       }},
+      {"shown by a start later in the same round", [this](GameObject& panel, GameObject&) {
+         game.createObject("Shower").addBehaviour<Shower>().target = &panel;
+       }},
+  };
+  for (const auto& [how, show] : ways) {
+    SCOPED_TRACE(how);
+    GameObject& panel = game.createObject("Panel");
+    panel.setActive(false);
+    GameObject& holder = panel.createChild("Holder");
+    auto& p = holder.addBehaviour<Probe>();
+    auto& other = panel.createChild("Other").addBehaviour<Probe>();
+    for (int i = 0; i < 3; ++i) game.step();
+    EXPECT_EQ(p.log, std::vector<std::string>{"awake"});
+    show(panel, holder);
+    game.step();
+    game.step();
+    EXPECT_EQ(p.log, (std::vector<std::string>{"awake", "start"}));
+    EXPECT_EQ(other.log.size(), panel.activeSelf() ? 2u : 1u);
+    if (holder.parent() != &panel) game.destroy(&holder);
+    game.destroy(&panel);
+    game.step();
+  }
 }
 
 TEST_F(EngineFixture, OverlayAboveAButtonTakesTheTap) {

@@ -27,19 +27,68 @@ bool textToDouble(std::string_view text, double& out) {
   return engine::parseNumber(text, out);
 }
 
-StoredInt::operator int() const { return gStore->getInt(key_, def_); }
-StoredInt& StoredInt::operator=(int v) { gStore->setInt(key_, v); return *this; }
+platform::StoreValue* StoredKey::value() const {
+  const std::uint64_t now = gStore->layout();
+  if (layout_ != now) {
+    at_ = gStore->findValue(key_);
+    layout_ = now;
+  }
+  return at_;
+}
 
-StoredFloat::operator float() const { return gStore->getFloat(key_, def_); }
-StoredFloat& StoredFloat::operator=(float v) { gStore->setFloat(key_, v); return *this; }
+namespace {
+using Kind = platform::StoreValue::Kind;
 
-StoredDouble::operator double() const { return gStore->getNumberText(key_, def_); }
-StoredDouble& StoredDouble::operator=(double v) {
-  gStore->setNumberText(key_, v);
+// The kept place for a write when the key is there already, else null (the
+// store then adds the key, which changes its layout).
+platform::StoreValue* writable(const StoredKey& k, Kind kind) {
+  platform::StoreValue* v = k.value();
+  if (!v) return nullptr;
+  v->kind = kind;
+  gStore->markWritten(*v);
+  return v;
+}
+}  // namespace
+
+StoredInt::operator int() const {
+  const platform::StoreValue* v = key_.value();
+  return v && v->kind == Kind::Int ? v->i : def_;
+}
+StoredInt& StoredInt::operator=(int v) {
+  if (platform::StoreValue* at = writable(key_, Kind::Int)) at->i = v;
+  else gStore->setInt(key_.name(), v);
   return *this;
 }
 
-StoredString::operator std::string() const { return gStore->getString(key_, def_); }
-StoredString& StoredString::operator=(const std::string& v) { gStore->setString(key_, v); return *this; }
+StoredFloat::operator float() const {
+  const platform::StoreValue* v = key_.value();
+  return v && v->kind == Kind::Float ? v->f : def_;
+}
+StoredFloat& StoredFloat::operator=(float v) {
+  if (platform::StoreValue* at = writable(key_, Kind::Float)) at->f = v;
+  else gStore->setFloat(key_.name(), v);
+  return *this;
+}
+
+StoredDouble::operator double() const {
+  const platform::StoreValue* v = key_.value();
+  double out;
+  return v && v->kind == Kind::String && v->number(out) ? out : def_;
+}
+StoredDouble& StoredDouble::operator=(double v) {
+  if (platform::StoreValue* at = writable(key_, Kind::String)) at->setNumberText(v);
+  else gStore->setNumberText(key_.name(), v);
+  return *this;
+}
+
+StoredString::operator std::string() const {
+  const platform::StoreValue* v = key_.value();
+  return v && v->kind == Kind::String ? v->text() : std::string(def_);
+}
+StoredString& StoredString::operator=(const std::string& v) {
+  if (platform::StoreValue* at = writable(key_, Kind::String)) at->setText(v);
+  else gStore->setString(key_.name(), v);
+  return *this;
+}
 
 }  // namespace core

@@ -2,14 +2,33 @@
 // Properties that read their key from the settings store on every access and
 // write it at once, so game code reads `dataCtrl->gold += reward;` and nothing
 // caches a stored value across frames.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace platform {
 class SettingsStore;
+struct StoreValue;
 }
 
 namespace core {
+
+// A property's key and where its value sits in the store's memory. The place
+// is looked up once and kept while the store's keys stay as they are, so a
+// read costs no hashing of the key; the value itself is read from the store
+// every time.
+class StoredKey {
+ public:
+  constexpr explicit StoredKey(const char* key) : key_(key) {}
+  const char* name() const { return key_; }
+  // The key's value in the current store, or null when it holds none.
+  platform::StoreValue* value() const;
+
+ private:
+  const char* key_;
+  mutable platform::StoreValue* at_ = nullptr;
+  mutable std::uint64_t layout_ = 0;  // layouts start at 1: nothing kept yet
+};
 
 // The store every stored property uses; set once by the app (or a test).
 platform::SettingsStore& saveStore();
@@ -35,11 +54,11 @@ class StoredInt {
   int operator++(int) { int old = *this; *this += 1; return old; }
   int operator--(int) { int old = *this; *this -= 1; return old; }
   int get() const { return *this; }
-  const char* key() const { return key_; }
+  const char* key() const { return key_.name(); }
   int defaultValue() const { return def_; }
 
  private:
-  const char* key_;
+  StoredKey key_;
   int def_;
 };
 
@@ -53,11 +72,11 @@ class StoredFloat {
   StoredFloat& operator+=(float v) { return *this = static_cast<float>(*this) + v; }
   StoredFloat& operator-=(float v) { return *this = static_cast<float>(*this) - v; }
   float get() const { return *this; }
-  const char* key() const { return key_; }
+  const char* key() const { return key_.name(); }
   float defaultValue() const { return def_; }
 
  private:
-  const char* key_;
+  StoredKey key_;
   float def_;
 };
 
@@ -73,11 +92,11 @@ class StoredDouble {
   StoredDouble& operator*=(double v) { return *this = static_cast<double>(*this) * v; }
   StoredDouble& operator/=(double v) { return *this = static_cast<double>(*this) / v; }
   double get() const { return *this; }
-  const char* key() const { return key_; }
+  const char* key() const { return key_.name(); }
   double defaultValue() const { return def_; }
 
  private:
-  const char* key_;
+  StoredKey key_;
   double def_;
 };
 
@@ -90,11 +109,11 @@ class StoredString {
   StoredString& operator=(const std::string& v);
   std::string get() const { return *this; }
   bool operator==(const std::string& o) const { return get() == o; }
-  const char* key() const { return key_; }
+  const char* key() const { return key_.name(); }
   const char* defaultValue() const { return def_; }
 
  private:
-  const char* key_;
+  StoredKey key_;
   const char* def_;
 };
 

@@ -271,6 +271,7 @@ void Game::forgetBehaviours(GameObject* obj) {
     std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
     std::erase(pendingAwake_, b);
     std::erase(pendingStart_, b);
+    waitingAfterStart_ = kNoneWaiting;
   }
   // A loop has no end of its own: it goes with its object (the title's music
   // must not carry on under the gym's). A one-shot effect plays out.
@@ -305,7 +306,10 @@ void Game::wakePending() {
     for (Behaviour* b : batch) {
       b->awoken_ = true;
       b->awake();
-      if (!b->object_->destroyed_) pendingStart_.push_back(b);
+      if (!b->object_->destroyed_) {
+        pendingStart_.push_back(b);
+        waitingAfterStart_ = kNoneWaiting;
+      }
     }
   }
 }
@@ -315,20 +319,38 @@ void Game::startPending() {
   // The two lists swap, so the behaviours that wait on a hidden panel are put
   // back every frame without a new allocation. A start that destroys an object
   // between frames comes back here: that inner round takes a list of its own.
+  // When no object was shown since the last round and the list is what that
+  // round left waiting, every one of them still waits: the round is skipped
+  // (a panel's hidden scripts cost no walk up their parents every frame).
+  if (pendingStart_.size() == waitingAfterStart_ && shown_ == shownBeforeStart_) return;
+  waitingAfterStart_ = kNoneWaiting;
+  const uint64_t shownBefore = shown_;
   std::vector<Behaviour*> own;
   std::vector<Behaviour*>& batch = startBatchInUse_ ? own : startBatch_;
   const bool outer = !startBatchInUse_;
   startBatchInUse_ = true;
   batch.swap(pendingStart_);
   pendingStart_.clear();
+  size_t keptWaiting = 0;
   for (Behaviour* b : batch) {
     if (b->object_->destroyed_) continue;
-    if (!b->object_->activeInHierarchy()) { pendingStart_.push_back(b); continue; }
+    if (!b->object_->activeInHierarchy()) {
+      pendingStart_.push_back(b);
+      ++keptWaiting;
+      continue;
+    }
     b->started_ = true;
     b->start();
   }
   batch.clear();
-  if (outer) startBatchInUse_ = false;
+  if (outer) {
+    startBatchInUse_ = false;
+    // Only a round that nothing joined may be taken as the list that waits.
+    if (keptWaiting == pendingStart_.size()) {
+      waitingAfterStart_ = keptWaiting;
+      shownBeforeStart_ = shownBefore;
+    }
+  }
 }
 
 void Game::applyStructuralChanges() {

@@ -123,6 +123,9 @@ class Game {
   void rootAdopted(std::unique_ptr<GameObject> obj);
   void componentAdded(GameObject* o, char kind);  // 'r' body, 's' scroll view, 'a' animator
   std::unique_ptr<GameObject> releaseRoot(GameObject* obj);
+  // An object was shown or moved to another parent: a behaviour waiting for
+  // its object to show may start now.
+  void objectShown() { ++shown_; }
 
  private:
   struct Timer;
@@ -169,6 +172,12 @@ class Game {
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startBatch_;  // startPending's working list, kept for its capacity
   bool startBatchInUse_ = false;
+  // What the last round of starts left waiting on hidden objects, and the
+  // count of shown objects before it: while both hold, nothing can start.
+  static constexpr size_t kNoneWaiting = static_cast<size_t>(-1);
+  size_t waitingAfterStart_ = kNoneWaiting;
+  uint64_t shownBeforeStart_ = 0;
+  uint64_t shown_ = 0;
 
   std::vector<std::unique_ptr<Timer>> timers_;
   uint64_t timerSeq_ = 0;

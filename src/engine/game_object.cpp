@@ -70,6 +70,7 @@ void GameObject::setParent(GameObject* newParent) {
     self = game_->releaseRoot(this);
   }
   parent_ = newParent;
+  game_->objectShown();
   if (newParent) newParent->children_.push_back(std::move(self));
   else game_->rootAdopted(std::move(self));
 }
@@ -107,6 +108,7 @@ void GameObject::setActive(bool active) {
   if (active == activeSelf_) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
+  if (active) game_->objectShown();
   if (parentActive) notifyActiveChanged(active);
 }
 

@@ -7,6 +7,16 @@
 
 namespace platform {
 
+std::uint64_t KeyLayout::next() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+StoreValue* SettingsStore::findValue(std::string_view key) {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
 const StoreValue* SettingsStore::find(std::string_view key) const {
   auto it = values_.find(key);
   return it == values_.end() ? nullptr : &it->second;
@@ -82,11 +92,9 @@ StoreValue& SettingsStore::slot(std::string_view key) {
   if (it == values_.end()) {
     it = values_.emplace(std::string(key), StoreValue{}).first;
     if (!deleted_.empty()) deleted_.erase(it->first);
+    layout_.changed();
   }
-  if (!it->second.dirty) {
-    it->second.dirty = true;
-    ++dirtyCount_;
-  }
+  markWritten(it->second);
   return it->second;
 }
 
@@ -114,6 +122,7 @@ void SettingsStore::deleteKey(std::string_view key) {
   if (it->second.dirty) --dirtyCount_;
   deleted_.insert(it->first);
   values_.erase(it);
+  layout_.changed();
 }
 
 void SettingsStore::forget(std::string_view key) {
@@ -121,6 +130,7 @@ void SettingsStore::forget(std::string_view key) {
   if (it == values_.end()) return;
   if (it->second.dirty) --dirtyCount_;
   values_.erase(it);
+  layout_.changed();
 }
 
 void SettingsStore::deleteAll() {
@@ -128,6 +138,7 @@ void SettingsStore::deleteAll() {
   deleted_.clear();
   dirtyCount_ = 0;
   cleared_ = true;
+  layout_.changed();
 }
 
 void SettingsStore::clearDirty() {
@@ -135,6 +146,7 @@ void SettingsStore::clearDirty() {
   dirtyCount_ = 0;
   cleared_ = false;
   deleted_.clear();
+  layout_.changed();
 }
 
 std::vector<std::string> SettingsStore::keys() const {

@@ -3,6 +3,8 @@
 // Reads are served from memory; writes mark the key and reach the disk on the
 // next flush, in one transaction. A key written with one kind and read with
 // another reads as the default.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +34,23 @@ struct StoreValue {
   mutable bool hasNumber_ = false;   // d_ matches the text
   mutable bool textStale_ = false;   // s_ must be made from d_
   mutable bool parsed_ = false;      // the text was tried as a number already
+};
+
+// A number that changes whenever a store's keys are added, removed or
+// reloaded. Numbers are never reused, not by another store either, so a place
+// kept with the number it was found under is good while the store's number is
+// the same (a copied store takes a number of its own).
+class KeyLayout {
+ public:
+  KeyLayout() : n_(next()) {}
+  KeyLayout(const KeyLayout&) : n_(next()) {}
+  KeyLayout& operator=(const KeyLayout&) { n_ = next(); return *this; }
+  void changed() { n_ = next(); }
+  std::uint64_t number() const { return n_; }
+
+ private:
+  static std::uint64_t next();
+  std::uint64_t n_;
 };
 
 class SettingsStore {
@@ -75,6 +94,18 @@ class SettingsStore {
   std::vector<std::string> keys() const;
   const StoreValue* find(std::string_view key) const;
 
+  // For properties that keep their key's place in memory between accesses:
+  // the value (null when absent), good while layout() reads the same.
+  StoreValue* findValue(std::string_view key);
+  std::uint64_t layout() const { return layout_.number(); }
+  // Marks a value found by findValue as written.
+  void markWritten(StoreValue& v) {
+    if (!v.dirty) {
+      v.dirty = true;
+      ++dirtyCount_;
+    }
+  }
+
  protected:
   struct Hash {
     using is_transparent = void;
@@ -83,12 +114,15 @@ class SettingsStore {
   using Map = std::unordered_map<std::string, StoreValue, Hash, std::equal_to<>>;
 
   StoreValue& slot(std::string_view key);
+  // Also ends every kept place: a reload clears the values, then clears the
+  // marks, then adds what it read.
   void clearDirty();
 
   Map values_;
   size_t dirtyCount_ = 0;
   bool cleared_ = false;  // deleteAll since the last flush
   std::unordered_set<std::string, Hash, std::equal_to<>> deleted_;
+  KeyLayout layout_;  // changed by every added or removed key and by clearDirty
 };
 
 // Lives only in memory: tests and the headless runner without --save.

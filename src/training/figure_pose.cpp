@@ -3,18 +3,27 @@
 #include <cmath>
 #include <memory>
 
+#include "core/app_services.h"
 #include "training/click_screen.h"
 #include "training/player_anim_controller.h"
 #include "training/player_controller.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831853f;
+// With the battery saver on, the breathing at rest moves in ten steps a
+// second: at 30 drawn frames a second a sub-pixel bob would still change some
+// part's pixels in most frames, so nearly every frame would be drawn again.
+constexpr float kSaverIdleStepsPerSecond = 10;
 
 engine::Color mix(engine::Color a, engine::Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 engine::Color times(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
+
+float idleTime(float t, bool saver) {
+  return saver ? std::floor(t * kSaverIdleStepsPerSecond) / kSaverIdleStepsPerSecond : t;
+}
 
 FightLook fightLook(bool won, bool lost, float t) {
   FightLook l;
@@ -83,7 +92,7 @@ void FigurePose::update() {
   if (!anim) return;
   const std::string& state = anim->state;
   const float t = static_cast<float>(time());
-  float bob = 4 * std::sin(t * kTwoPi * 0.5f);  // figure pixels
+  float bob = 4 * std::sin(idleTime(t, core::frameCapOn()) * kTwoPi * 0.5f);  // figure pixels
   float headDrop = 0, headTilt = 0, squash = 1;
   engine::Color tintCol = engine::Color::white();
   bool sweating = false, dizzyOn = false;

@@ -26,6 +26,11 @@ struct FightLook {
 };
 FightLook fightLook(bool won, bool lost, float t);
 
+// The clock the breathing at rest follows: the scene's time, or with the
+// battery saver that time held for a tenth of a second at a time (the rest
+// pose changes ten times a second; what the logic does is not touched).
+float idleTime(float t, bool saver);
+
 class FigurePose : public engine::Behaviour {
  public:
   engine::Animator* anim = nullptr;
