@@ -61,9 +61,10 @@ class SceneRenderer {
   // The same for art listed ahead (the gym's while the title shows).
   void prepareArt(const std::vector<ArtUse>& uses);
   void prepareArt(const GymArt& gym);
-  // Renders prepared texts and makes textures of the sprites rasterised
-  // ahead until `until` (the frame thread's time to spare before its next
-  // frame); true while some are left.
+  // Renders prepared texts, makes textures of the sprites rasterised ahead
+  // and bakes the listed world looks whose art is there until `until` (the
+  // frame thread's time to spare before its next frame); true while some are
+  // left that could be done now.
   bool prepareSome(std::chrono::steady_clock::time_point until);
 
   // The keys of a label's glyphs and of its outline (outline 0: none); false: nothing to draw.
@@ -118,6 +119,9 @@ class SceneRenderer {
   void drawText(const engine::Text& t, engine::Rect px, float scale);
   void drawInputField(const engine::InputField& f, engine::Rect px, float scale, double realSeconds);
   WidgetBakes* bakes() { return software_ ? &widgets_ : nullptr; }
+  // Bakes listed looks whose sprite has its texture at the size the drawing
+  // will ask for, until `until`; true when time ran out with some ready.
+  bool bakeAheadSome(std::chrono::steady_clock::time_point until);
 
   SDL_Renderer* r_;
   int preparedLoads_ = -1;  // the scene load whose art was last prepared
@@ -134,6 +138,8 @@ class SceneRenderer {
   IncrementalFrames shakeFrames_;
   BakedSprites baked_;
   WidgetBakes widgets_{r_};
+  std::vector<WorldLook> bakesAhead_;  // the gym's first frame's, not baked yet
+  int bakesAheadLoads_ = -1;           // the scene drawn while they wait (-1: none drawn yet)
 };
 
 }  // namespace frontend

@@ -1,12 +1,15 @@
 #include "frontend/scene_art.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
 
 #include "app/game_app.h"
 #include "core/save_status.h"
 #include "platform/settings_store.h"
+#include "frontend/draw_image.h"
 #include "frontend/renderer.h"
 
 namespace frontend {
@@ -117,6 +120,38 @@ void copyValues(const platform::SettingsStore& from, platform::SettingsStore& to
 
 }  // namespace
 
+std::vector<WorldLook> worldLooks(const engine::Game& game, const View& view) {
+  std::vector<WorldLook> out;
+  if (!game.mainCamera() || !game.mainCameraObject()) return out;
+  std::vector<const engine::GameObject*> items;
+  SceneRenderer::worldItems(game, items);
+  const WorldFrame frame = SceneRenderer::worldFrame(game, view);
+  // Turned parts alike but for their turn take slots in the order drawn, one
+  // a turn: a part turned as one before it is drawn from that one's slot.
+  std::map<std::tuple<std::string, int, int, uint32_t, int>, std::vector<std::tuple<double, float, float>>> turned;
+  for (const engine::GameObject* o : items) {
+    WorldPlacement at;
+    if (!SceneRenderer::placeWorldSprite(*o, frame, at) || at.offscreen) continue;
+    WorldLook l;
+    l.sprite = *at.name;
+    l.width = at.dst.w, l.height = at.dst.h;
+    l.tint = o->spriteRenderer ? o->spriteRenderer->color : engine::SpriteRenderer{}.color;
+    l.angle = at.angle;
+    l.pivotX = at.pivot.x, l.pivotY = at.pivot.y;
+    l.flip = at.flip;
+    if (l.angle != 0 || l.flip != 0) {
+      const uint32_t rgb = (uint32_t{toByte(l.tint.r)} << 16) | (uint32_t{toByte(l.tint.g)} << 8) | toByte(l.tint.b);
+      auto& turns = turned[{l.sprite, static_cast<int>(l.width), static_cast<int>(l.height), rgb, l.flip}];
+      const std::tuple<double, float, float> turn{l.angle, l.pivotX, l.pivotY};
+      if (std::find(turns.begin(), turns.end(), turn) != turns.end()) continue;
+      l.slot = static_cast<int>(turns.size());
+      turns.push_back(turn);
+    }
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
 GymArt gymArt(const View& view, const platform::SettingsStore* save) {
   app::Options o;
   o.memoryStore = true;
@@ -140,6 +175,7 @@ GymArt gymArt(const View& view, const platform::SettingsStore* save) {
     GymArt art;
     std::vector<LabelUse> labels;
     art.sprites = sceneArt(scratch.game(), view, &labels);
+    art.world = worldLooks(scratch.game(), view);
     for (const LabelUse& l : labels) {
       TextKey body, outline;
       if (!SceneRenderer::textKeys(*l.text, l.box, l.scale, body, outline)) continue;

@@ -42,9 +42,24 @@ std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::ve
 // it while no game runs in the process (the managers are one of a kind): the
 // window opens its store, lists, then starts the game. The save's state the
 // app set on opening is kept. Empty if it fails.
+// A world sprite as a first frame draws it: the look its bake is made for.
+struct WorldLook {
+  std::string sprite;
+  float width = 0, height = 0;  // its box, output pixels (the texture is asked for it)
+  engine::Color tint;
+  double angle = 0;             // degrees clockwise
+  float pivotX = 0, pivotY = 0; // from the box's corner
+  int flip = 0;                 // SDL_RendererFlip bits
+  int slot = 0;                 // a turned part's: earlier alike parts of the frame turned
+};
+
+// The world's sprites of the scene as its next frame draws them, unshaken.
+std::vector<WorldLook> worldLooks(const engine::Game& game, const View& view);
+
 struct GymArt {
   std::vector<ArtUse> sprites;
   std::vector<TextKey> labels;
+  std::vector<WorldLook> world;  // in the order drawn
 };
 GymArt gymArt(const View& view, const platform::SettingsStore* save = nullptr);
 
