@@ -69,7 +69,7 @@ TEST(GymArt, IsListedFromTheSaveTheGymWillShowAndKeepsWhatTheOpenedSaveTold) {
   EXPECT_TRUE(freshMisses) << "a fresh game's gym shows the late save's figure too: the test shows nothing";
 }
 
-TEST(GymArt, TheFirstGymFrameDrawnAfterBakingAheadBakesNoWorldArtAndLooksTheSame) {
+TEST(GymArt, TheFirstGymFrameDrawnAfterBakingAheadBakesNoWorldArtAndFewWidgetsAndLooksTheSame) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   frontend::OffscreenCanvas ahead(1080, 1920), onTheSpot(1080, 1920);
   ASSERT_TRUE(ahead.ok() && onTheSpot.ok());
@@ -85,8 +85,9 @@ TEST(GymArt, TheFirstGymFrameDrawnAfterBakingAheadBakesNoWorldArtAndLooksTheSame
   ahead.drawing().sprites().finishPreparing();
   while (scene.prepareSome(std::chrono::steady_clock::now() + std::chrono::seconds(5))) {
   }
-  const int bakedAhead = scene.baked().bakes();
+  const int bakedAhead = scene.baked().bakes(), widgetsAhead = scene.widgetBakes().bakes();
   EXPECT_GT(bakedAhead, 0);
+  EXPECT_GT(widgetsAhead, 0);
 
   app::Options o;
   o.memoryStore = true;
@@ -102,6 +103,8 @@ TEST(GymArt, TheFirstGymFrameDrawnAfterBakingAheadBakesNoWorldArtAndLooksTheSame
   onTheSpot.draw(game.game());
   EXPECT_EQ(scene.baked().bakes(), bakedAhead) << "the first gym frame baked world art on the spot";
   EXPECT_GT(onTheSpot.drawing().scene().baked().bakes(), 0) << "with nothing ahead the same frame bakes: the test shows nothing";
+  // Widgets' nine-slices: most are there already.
+  EXPECT_LT(scene.widgetBakes().bakes() - widgetsAhead, onTheSpot.drawing().scene().widgetBakes().bakes() / 2);
   const SDL_Surface* a = ahead.surface();
   const SDL_Surface* b = onTheSpot.surface();
   ASSERT_TRUE(a && b && a->w == b->w && a->h == b->h);

@@ -258,7 +258,7 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   // Once another scene than the one shown while they were listed is drawn
   // (the gym), looks not baked in time are left to the drawing.
   if (bakesAheadLoads_ < 0) bakesAheadLoads_ = game.sceneLoads();
-  else if (bakesAheadLoads_ != game.sceneLoads()) bakesAhead_.clear();
+  else if (bakesAheadLoads_ != game.sceneLoads()) bakesAhead_.clear(), widgetsAhead_.clear(), aheadTarget_.reset();
   texts_.endFrame();
   baked_.endFrame();
   sprites_.endFrame();
@@ -295,7 +295,7 @@ void SceneRenderer::prepareArt(const GymArt& gym) {
   prepareArt(gym.sprites);
   for (const TextKey& k : gym.labels) texts_.prepare(k);
   // Baking pays off on the software renderer only, as in the drawing.
-  if (software_) bakesAhead_ = gym.world, bakesAheadLoads_ = -1;
+  if (software_) bakesAhead_ = gym.world, widgetsAhead_ = gym.widgets, bakesAheadLoads_ = -1;
 }
 
 bool SceneRenderer::prepareSome(std::chrono::steady_clock::time_point until) {
@@ -310,10 +310,11 @@ bool SceneRenderer::bakeAheadSome(std::chrono::steady_clock::time_point until) {
   bool ready = false;
   for (size_t i = 0; i < bakesAhead_.size(); ++i) {
     WorldLook& l = bakesAhead_[i];
-    const SpriteTexture* t = sprites_.peek(l.sprite);
-    // The texture the drawing's getForSize would take as it is, not grow.
-    const bool there = t && t->texture && t->pixels && !t->missing && t->width > 0 && t->height > 0 &&
-                       t->pixelsPerUnit >= std::max(std::max(l.width / t->width, l.height / t->height), 1.0f / 64) * 0.98f;
+    const SpriteTexture* sprite = sprites_.peek(l.sprite);
+    const SpriteTexture* t = sprite && sprite->width > 0 && sprite->height > 0
+                                 ? readyAt(l.sprite, std::max(l.width / sprite->width, l.height / sprite->height))
+                                 : nullptr;
+    const bool there = t != nullptr;
     if (!there) {
       if (kept != i) bakesAhead_[kept] = std::move(l);
       ++kept;
@@ -333,7 +334,33 @@ bool SceneRenderer::bakeAheadSome(std::chrono::steady_clock::time_point until) {
     baked_.bakeAhead(l.sprite, *t, iw, ih, rgb, l.angle, {l.pivotX, l.pivotY}, l.flip, l.slot);
   }
   bakesAhead_.resize(kept);
+  if (widgetsAhead_.empty()) return ready;
+  if (!aheadTarget_) aheadTarget_.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1));
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  if (!aheadTarget_ || SDL_SetRenderTarget(r_, aheadTarget_.get()) != 0) return ready;
+  kept = 0;
+  widgets_.setAhead(true);
+  for (size_t i = 0; i < widgetsAhead_.size(); ++i) {
+    WidgetLook& w = widgetsAhead_[i];
+    const bool late = std::chrono::steady_clock::now() >= until;
+    // No owner: a bake is told by its art, box and tint, not by who draws it.
+    if (late || !drawImageAs(w.image, w.pressed, w.disabled, w.box, w.scale, nullptr, true)) {
+      ready = ready || late;
+      if (kept != i) widgetsAhead_[kept] = std::move(w);
+      ++kept;
+    }
+  }
+  widgets_.setAhead(false);
+  widgetsAhead_.resize(kept);
+  SDL_SetRenderTarget(r_, target);
+  if (widgetsAhead_.empty()) aheadTarget_.reset();
   return ready;
+}
+
+const SpriteTexture* SceneRenderer::readyAt(const std::string& name, float pixelsPerUnit) const {
+  const SpriteTexture* t = sprites_.peek(name);
+  if (!t || !t->texture || !t->pixels || t->missing) return nullptr;
+  return t->pixelsPerUnit >= std::max(pixelsPerUnit, 1.0f / 64) * 0.98f ? t : nullptr;
 }
 
 void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {

@@ -115,6 +115,14 @@ class SceneRenderer {
   void drawScrolledContent(const engine::GameObject& content, const engine::Rect& viewport, const View& view,
                            double realSeconds);
   void drawImageComponent(const engine::GameObject& o, const engine::Image& img, engine::Rect px, float scale);
+  // An image drawn as a widget (`owner`) with it draws it. `ahead`: drawn for
+  // its bake only (onto a target nothing shows), and only when the sprite's
+  // texture is there at the size the drawing asks for; false when it is not.
+  bool drawImageAs(const engine::Image& img, bool pressed, bool disabled, engine::Rect px, float scale,
+                   const void* owner, bool ahead);
+  // The sprite's texture when the drawing would take it as it is (not grow it)
+  // at `pixelsPerUnit`; null when it is not there yet.
+  const SpriteTexture* readyAt(const std::string& name, float pixelsPerUnit) const;
   void drawSlider(const engine::Slider& s, engine::Rect px, float scale);
   void drawText(const engine::Text& t, engine::Rect px, float scale);
   void drawInputField(const engine::InputField& f, engine::Rect px, float scale, double realSeconds);
@@ -139,6 +147,8 @@ class SceneRenderer {
   BakedSprites baked_;
   WidgetBakes widgets_{r_};
   std::vector<WorldLook> bakesAhead_;  // the gym's first frame's, not baked yet
+  std::vector<WidgetLook> widgetsAhead_;
+  TexturePtr aheadTarget_;             // what widgets drawn for their bakes are drawn onto
   int bakesAheadLoads_ = -1;           // the scene drawn while they wait (-1: none drawn yet)
 };
 

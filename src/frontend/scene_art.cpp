@@ -30,6 +30,7 @@ struct Walk {
   bool otherFrame = false;
   std::vector<LabelUse>* labels = nullptr;
   std::vector<LabelUse> hiddenLabels;
+  std::vector<WidgetLook>* widgets = nullptr;
   bool shown = true;
 
   void add(const std::string& sprite, float w, float h, float scale, bool sliced = false, bool fit = false) {
@@ -47,6 +48,9 @@ struct Walk {
       const engine::Vec2 cs = o.isCanvasRoot() ? engine::Vec2{1, 1} : o.canvasScale();
       const float scale = std::min(std::fabs(cs.x), std::fabs(cs.y)) * view.scale;
       if (o.image) add(o.image->sprite, px.w, px.h, scale, o.image->sliceInset > 0, o.image->preserveAspect);
+      if (o.image && widgets && shown && !o.image->sprite.empty() && px.x < view.pixelWidth &&
+          px.y < view.pixelHeight && px.x + px.w > 0 && px.y + px.h > 0)
+        widgets->push_back({*o.image, px, scale, o.button && o.button->pressed, o.button && !o.button->interactable});
       if (o.text && labels) (shown ? *labels : hiddenLabels).push_back({o.text.get(), px, std::fabs(cs.y) * view.scale});
       if (o.slider) {
         add(o.slider->backgroundSprite, px.w, px.h, scale);
@@ -93,9 +97,11 @@ struct Walk {
 
 }  // namespace
 
-std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels) {
+std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels,
+                             std::vector<WidgetLook>* widgets) {
   Walk w(view);
   w.labels = labels;
+  w.widgets = widgets;
   if (const engine::Camera* cam = game.mainCamera()) w.ppu = SceneRenderer::canvasPixelsPerUnit(*cam) * view.scale;
   for (auto& r : game.roots()) w.object(*r, false);
   w.out.insert(w.out.end(), w.hidden.begin(), w.hidden.end());
@@ -174,7 +180,7 @@ GymArt gymArt(const View& view, const platform::SettingsStore* save) {
     scratch.stepFrame();
     GymArt art;
     std::vector<LabelUse> labels;
-    art.sprites = sceneArt(scratch.game(), view, &labels);
+    art.sprites = sceneArt(scratch.game(), view, &labels, &art.widgets);
     art.world = worldLooks(scratch.game(), view);
     for (const LabelUse& l : labels) {
       TextKey body, outline;

@@ -31,10 +31,20 @@ struct LabelUse {
   float scale = 0;    // output px per canvas px of its height
 };
 
+// An image widget that shows, as drawn: the look of its bake.
+struct WidgetLook {
+  engine::Image image;
+  engine::Rect box;           // output pixels
+  float scale = 0;            // output px per canvas px
+  bool pressed = false, disabled = false;  // a button's
+};
+
 // What shows now first, then what is hidden (closed panels), then the other
 // frames of skinned sprites, each in tree order; a sprite is listed once per size. The labels go to `labels` when given, also what
 // shows first (a budget for texts ahead is spent on the first screen).
-std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels = nullptr);
+// The image widgets that show go to `widgets` when given.
+std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels = nullptr,
+                             std::vector<WidgetLook>* widgets = nullptr);
 
 // The art of the gym ("Main") as the game will show it from `save` (a fresh
 // game's when null), found by building the gym once headless on a copy of
@@ -60,6 +70,7 @@ struct GymArt {
   std::vector<ArtUse> sprites;
   std::vector<TextKey> labels;
   std::vector<WorldLook> world;  // in the order drawn
+  std::vector<WidgetLook> widgets;
 };
 GymArt gymArt(const View& view, const platform::SettingsStore* save = nullptr);
 
