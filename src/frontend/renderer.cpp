@@ -335,9 +335,8 @@ bool SceneRenderer::bakeAheadSome(std::chrono::steady_clock::time_point until) {
   }
   bakesAhead_.resize(kept);
   if (widgetsAhead_.empty()) return ready;
-  if (!aheadTarget_) aheadTarget_.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1));
   SDL_Texture* target = SDL_GetRenderTarget(r_);
-  if (!aheadTarget_ || SDL_SetRenderTarget(r_, aheadTarget_.get()) != 0) return ready;
+  aheadTargetSet_ = false;
   kept = 0;
   widgets_.setAhead(true);
   for (size_t i = 0; i < widgetsAhead_.size(); ++i) {
@@ -352,9 +351,17 @@ bool SceneRenderer::bakeAheadSome(std::chrono::steady_clock::time_point until) {
   }
   widgets_.setAhead(false);
   widgetsAhead_.resize(kept);
-  SDL_SetRenderTarget(r_, target);
+  if (aheadTargetSet_) SDL_SetRenderTarget(r_, target);
+  aheadTargetSet_ = false;
   if (widgetsAhead_.empty()) aheadTarget_.reset();
   return ready;
+}
+
+bool SceneRenderer::drawAhead() {
+  if (aheadTargetSet_) return true;
+  if (!aheadTarget_) aheadTarget_.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1));
+  aheadTargetSet_ = aheadTarget_ && SDL_SetRenderTarget(r_, aheadTarget_.get()) == 0;
+  return aheadTargetSet_;
 }
 
 const SpriteTexture* SceneRenderer::readyAt(const std::string& name, float pixelsPerUnit) const {

@@ -123,6 +123,9 @@ class SceneRenderer {
   // The sprite's texture when the drawing would take it as it is (not grow it)
   // at `pixelsPerUnit`; null when it is not there yet.
   const SpriteTexture* readyAt(const std::string& name, float pixelsPerUnit) const;
+  // Makes the target of widgets drawn ahead the renderer's (once a round of
+  // them); false when it cannot.
+  bool drawAhead();
   void drawSlider(const engine::Slider& s, engine::Rect px, float scale);
   void drawText(const engine::Text& t, engine::Rect px, float scale);
   void drawInputField(const engine::InputField& f, engine::Rect px, float scale, double realSeconds);
@@ -149,6 +152,7 @@ class SceneRenderer {
   std::vector<WorldLook> bakesAhead_;  // the gym's first frame's, not baked yet
   std::vector<WidgetLook> widgetsAhead_;
   TexturePtr aheadTarget_;             // what widgets drawn for their bakes are drawn onto
+  bool aheadTargetSet_ = false;        // it is the renderer's target now
   int bakesAheadLoads_ = -1;           // the scene drawn while they wait (-1: none drawn yet)
 };
 

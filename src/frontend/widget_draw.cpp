@@ -129,7 +129,7 @@ bool SceneRenderer::drawImageAs(const engine::Image& img, bool pressed, bool dis
                      : nullptr)
               : &sprites_.getForSize(img.sprite, px.w, px.h);
   }
-  if (!t) return false;
+  if (!t || (ahead && !drawAhead())) return false;
   drawImage(r_, snapToPixels(px), t, st, bakes(), owner);
   return true;
 }
