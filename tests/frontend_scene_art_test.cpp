@@ -1,13 +1,21 @@
 // The gym's art listed ahead is the art the gym shows from the save that is
-// loaded: a late save's figure and dumbbell, not a fresh game's.
+// loaded: a late save's figure and dumbbell, not a fresh game's; its figure's
+// tinted and turned parts baked ahead are the very pixels baked on the spot.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 
 #include "app/game_app.h"
 #include "core/save_status.h"
+#include "frontend/renderer.h"
 #include "frontend/scene_art.h"
+#include "frontend/screenshot.h"
 #include "platform/settings_store.h"
 #include "test_support.h"
 
@@ -59,6 +67,52 @@ TEST(GymArt, IsListedFromTheSaveTheGymWillShowAndKeepsWhatTheOpenedSaveTold) {
   bool freshMisses = false;
   for (const std::string& s : shows) freshMisses = freshMisses || !listedFresh.count(s);
   EXPECT_TRUE(freshMisses) << "a fresh game's gym shows the late save's figure too: the test shows nothing";
+}
+
+TEST(GymArt, TheFirstGymFrameDrawnAfterBakingAheadBakesNoWorldArtAndFewWidgetsAndLooksTheSame) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  frontend::OffscreenCanvas ahead(1080, 1920), onTheSpot(1080, 1920);
+  ASSERT_TRUE(ahead.ok() && onTheSpot.ok());
+  platform::MemoryStore save;
+  writeLateSave(save);
+  const frontend::GymArt gym = frontend::gymArt(ahead.view(), &save);
+  int turned = 0;
+  for (const frontend::WorldLook& l : gym.world) turned += l.angle != 0 || l.flip != 0;
+  ASSERT_GT(turned, 0) << "the late figure lifts its dumbbell turned";
+
+  frontend::SceneRenderer& scene = ahead.drawing().scene();
+  scene.prepareArt(gym);
+  ahead.drawing().sprites().finishPreparing();
+  while (scene.prepareSome(std::chrono::steady_clock::now() + std::chrono::seconds(5))) {
+  }
+  const int bakedAhead = scene.baked().bakes(), widgetsAhead = scene.widgetBakes().bakes();
+  EXPECT_GT(bakedAhead, 0);
+  EXPECT_GT(widgetsAhead, 0);
+
+  app::Options o;
+  o.memoryStore = true;
+  o.autoFlush = false;
+  o.offline = true;
+  app::GameApp game(o);
+  game.openStore();
+  writeLateSave(game.store());
+  game.start();
+  game.game().loadScene("Main");
+  game.stepFrame();
+  ahead.draw(game.game());
+  onTheSpot.draw(game.game());
+  EXPECT_EQ(scene.baked().bakes(), bakedAhead) << "the first gym frame baked world art on the spot";
+  EXPECT_GT(onTheSpot.drawing().scene().baked().bakes(), 0) << "with nothing ahead the same frame bakes: the test shows nothing";
+  // Widgets' nine-slices: most are there already.
+  EXPECT_LT(scene.widgetBakes().bakes() - widgetsAhead, onTheSpot.drawing().scene().widgetBakes().bakes() / 2);
+  const SDL_Surface* a = ahead.surface();
+  const SDL_Surface* b = onTheSpot.surface();
+  ASSERT_TRUE(a && b && a->w == b->w && a->h == b->h);
+  int rowsDiffering = 0;
+  for (int y = 0; y < a->h; ++y)
+    rowsDiffering += std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                                 static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0;
+  EXPECT_EQ(rowsDiffering, 0);
 }
 
 TEST(SceneArt, ALongListListsTheRowsItsViewportShowsAndTheClosedPanelsComeBeforeTheOtherFaces) {

@@ -92,6 +92,7 @@ BakedSprites::Entry* BakedSprites::find(const KeyView& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
   it->second.lastUsed = frame_;
+  it->second.ahead = false;
   return &it->second;
 }
 
@@ -170,10 +171,30 @@ const BakedSprite* BakedSprites::turned(const std::string& name, const SpriteTex
     if (!spare && (slot.lastUsed != frame_ || i == kMaxSlots - 1)) spare = &slot;
   }
   if (!e) e = spare;
-  if (e) e->lastUsed = frame_;
+  if (e) e->lastUsed = frame_, e->ahead = false;
   else e = &addSlot(k, SurfacePtr(stretchedSurface(s, w, h, rgb)));
   if (e->failed || !turnSlot(*e, angle, pivot, flip)) return nullptr;
   return &e->baked;
+}
+
+bool BakedSprites::bakeAhead(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb,
+                             double angle, SDL_FPoint pivot, int flip, int slot) {
+  KeyView k = keyOf(name, s, w, h, rgb);
+  const bool upright = angle == 0 && flip == 0;
+  if (!upright) {
+    k.look.kind = Look::Slot;
+    k.look.flip = static_cast<int16_t>(flip);
+    k.look.slot = static_cast<uint8_t>(slot);
+  }
+  if (slot < 0 || slot > 255 || entries_.contains(k)) return false;
+  if (upright) {
+    Entry& e = add(k, SurfacePtr(stretchedSurface(s, w, h, rgb)), 0, 0);
+    e.ahead = !e.failed;
+    return e.ahead;
+  }
+  Entry& e = addSlot(k, SurfacePtr(stretchedSurface(s, w, h, rgb)));
+  e.ahead = !e.failed && turnSlot(e, angle, pivot, flip);
+  return e.ahead;
 }
 
 const BakedSprite* BakedSprites::turnedAt(const std::string& name, const SpriteTexture& s, int w, int h,
@@ -272,7 +293,7 @@ void BakedSprites::endFrame() {
   // A part that stopped turning lets its slot go before long.
   if (frame_ % 32 == 0) {
     for (auto& [k, e] : entries_)
-      if (e.turn && e.lastUsed + kIdleTurnFrames < frame_) gone.push_back(k);
+      if (e.turn && !e.ahead && e.lastUsed + kIdleTurnFrames < frame_) gone.push_back(k);
     std::erase_if(watched_, [&](const auto& kv) { return kv.second.lastFrame + kIdleTurnFrames < frame_; });
     std::erase_if(seen_, [&](const auto& kv) { return kv.second + kSeenFrames < frame_; });
   }
@@ -281,7 +302,7 @@ void BakedSprites::endFrame() {
   // Oldest first, never what this frame drew.
   std::vector<std::pair<uint64_t, const Key*>> order;
   for (auto& [k, e] : entries_)
-    if (e.lastUsed + 1 < frame_) order.push_back({e.lastUsed, &k});
+    if (!e.ahead && e.lastUsed + 1 < frame_) order.push_back({e.lastUsed, &k});
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   gone.clear();
   size_t left = pixels_;

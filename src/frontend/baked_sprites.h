@@ -56,6 +56,13 @@ class BakedSprites {
   // in) is not.
   bool seenBefore(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb, double angle,
                   SDL_FPoint pivot, int flip);
+  // A look a coming frame will ask for, made in time to spare before it (the
+  // gym's figure while the title shows): art drawn upright is stretched and
+  // tinted, a turned part gets the `slot`-th turning slot of its kind turned
+  // already, as the drawing would make them. Kept, whatever the frames in
+  // between, until it is drawn once. False when it cannot be baked.
+  bool bakeAhead(const std::string& name, const SpriteTexture& s, int w, int h, SDL_Color rgb, double angle,
+                 SDL_FPoint pivot, int flip, int slot);
   // Called once per drawn frame: lets go of the least recently used beyond the
   // budget, and of turning slots not drawn for a while.
   void endFrame();
@@ -119,6 +126,7 @@ class BakedSprites {
     TexturePtr owned;
     uint64_t lastUsed = 0;
     bool failed = false;
+    bool ahead = false;  // baked ahead and not drawn yet: not let go
     size_t pixels = 0;
     std::unique_ptr<TurnSlot> turn;
   };

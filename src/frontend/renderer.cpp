@@ -255,6 +255,10 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
     const auto& kids = canvas.children();
     for (size_t k = firstChild; k < kids.size(); ++k) drawWidget(*kids[k], view, realSeconds);
   }
+  // Once another scene than the one shown while they were listed is drawn
+  // (the gym), looks not baked in time are left to the drawing.
+  if (bakesAheadLoads_ < 0) bakesAheadLoads_ = game.sceneLoads();
+  else if (bakesAheadLoads_ != game.sceneLoads()) bakesAhead_.clear(), widgetsAhead_.clear(), aheadTarget_.reset();
   texts_.endFrame();
   baked_.endFrame();
   sprites_.endFrame();
@@ -290,11 +294,80 @@ void SceneRenderer::prepareArt(const engine::Game& game, const View& view) {
 void SceneRenderer::prepareArt(const GymArt& gym) {
   prepareArt(gym.sprites);
   for (const TextKey& k : gym.labels) texts_.prepare(k);
+  // Baking pays off on the software renderer only, as in the drawing.
+  if (software_) bakesAhead_ = gym.world, widgetsAhead_ = gym.widgets, bakesAheadLoads_ = -1;
 }
 
 bool SceneRenderer::prepareSome(std::chrono::steady_clock::time_point until) {
   const bool sprites = sprites_.adoptSome(until);
-  return texts_.prepareSome(until) || sprites;
+  const bool texts = texts_.prepareSome(until);
+  // Bakes wait for their art's texture: after the textures made this time.
+  return bakeAheadSome(until) || texts || sprites;
+}
+
+bool SceneRenderer::bakeAheadSome(std::chrono::steady_clock::time_point until) {
+  size_t kept = 0;
+  bool ready = false;
+  for (size_t i = 0; i < bakesAhead_.size(); ++i) {
+    WorldLook& l = bakesAhead_[i];
+    const SpriteTexture* sprite = sprites_.peek(l.sprite);
+    const SpriteTexture* t = sprite && sprite->width > 0 && sprite->height > 0
+                                 ? readyAt(l.sprite, std::max(l.width / sprite->width, l.height / sprite->height))
+                                 : nullptr;
+    const bool there = t != nullptr;
+    if (!there) {
+      if (kept != i) bakesAhead_[kept] = std::move(l);
+      ++kept;
+      continue;
+    }
+    if (std::chrono::steady_clock::now() >= until) {
+      ready = true;
+      if (kept != i) bakesAhead_[kept] = std::move(l);
+      ++kept;
+      continue;
+    }
+    const int iw = static_cast<int>(l.width), ih = static_cast<int>(l.height);
+    const SDL_Color rgb{toByte(l.tint.r), toByte(l.tint.g), toByte(l.tint.b), 255};
+    const bool upright = l.angle == 0 && l.flip == 0;
+    // Art at its own size in its own colours is drawn from its texture: nothing to bake.
+    if (upright && iw == t->texWidth && ih == t->texHeight && rgb.r == 255 && rgb.g == 255 && rgb.b == 255) continue;
+    baked_.bakeAhead(l.sprite, *t, iw, ih, rgb, l.angle, {l.pivotX, l.pivotY}, l.flip, l.slot);
+  }
+  bakesAhead_.resize(kept);
+  if (widgetsAhead_.empty()) return ready;
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  aheadTargetSet_ = false;
+  kept = 0;
+  widgets_.setAhead(true);
+  for (size_t i = 0; i < widgetsAhead_.size(); ++i) {
+    WidgetLook& w = widgetsAhead_[i];
+    const bool late = std::chrono::steady_clock::now() >= until;
+    // No owner: a bake is told by its art, box and tint, not by who draws it.
+    if (late || !drawImageAs(w.image, w.pressed, w.disabled, w.box, w.scale, nullptr, true)) {
+      ready = ready || late;
+      if (kept != i) widgetsAhead_[kept] = std::move(w);
+      ++kept;
+    }
+  }
+  widgets_.setAhead(false);
+  widgetsAhead_.resize(kept);
+  if (aheadTargetSet_) SDL_SetRenderTarget(r_, target);
+  aheadTargetSet_ = false;
+  if (widgetsAhead_.empty()) aheadTarget_.reset();
+  return ready;
+}
+
+bool SceneRenderer::drawAhead() {
+  if (aheadTargetSet_) return true;
+  if (!aheadTarget_) aheadTarget_.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1));
+  aheadTargetSet_ = aheadTarget_ && SDL_SetRenderTarget(r_, aheadTarget_.get()) == 0;
+  return aheadTargetSet_;
+}
+
+const SpriteTexture* SceneRenderer::readyAt(const std::string& name, float pixelsPerUnit) const {
+  const SpriteTexture* t = sprites_.peek(name);
+  if (!t || !t->texture || !t->pixels || t->missing) return nullptr;
+  return t->pixelsPerUnit >= std::max(pixelsPerUnit, 1.0f / 64) * 0.98f ? t : nullptr;
 }
 
 void SceneRenderer::prepareArt(const std::vector<ArtUse>& uses) {

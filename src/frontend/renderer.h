@@ -61,9 +61,10 @@ class SceneRenderer {
   // The same for art listed ahead (the gym's while the title shows).
   void prepareArt(const std::vector<ArtUse>& uses);
   void prepareArt(const GymArt& gym);
-  // Renders prepared texts and makes textures of the sprites rasterised
-  // ahead until `until` (the frame thread's time to spare before its next
-  // frame); true while some are left.
+  // Renders prepared texts, makes textures of the sprites rasterised ahead
+  // and bakes the listed world looks whose art is there until `until` (the
+  // frame thread's time to spare before its next frame); true while some are
+  // left that could be done now.
   bool prepareSome(std::chrono::steady_clock::time_point until);
 
   // The keys of a label's glyphs and of its outline (outline 0: none); false: nothing to draw.
@@ -114,10 +115,24 @@ class SceneRenderer {
   void drawScrolledContent(const engine::GameObject& content, const engine::Rect& viewport, const View& view,
                            double realSeconds);
   void drawImageComponent(const engine::GameObject& o, const engine::Image& img, engine::Rect px, float scale);
+  // An image drawn as a widget (`owner`) with it draws it. `ahead`: drawn for
+  // its bake only (onto a target nothing shows), and only when the sprite's
+  // texture is there at the size the drawing asks for; false when it is not.
+  bool drawImageAs(const engine::Image& img, bool pressed, bool disabled, engine::Rect px, float scale,
+                   const void* owner, bool ahead);
+  // The sprite's texture when the drawing would take it as it is (not grow it)
+  // at `pixelsPerUnit`; null when it is not there yet.
+  const SpriteTexture* readyAt(const std::string& name, float pixelsPerUnit) const;
+  // Makes the target of widgets drawn ahead the renderer's (once a round of
+  // them); false when it cannot.
+  bool drawAhead();
   void drawSlider(const engine::Slider& s, engine::Rect px, float scale);
   void drawText(const engine::Text& t, engine::Rect px, float scale);
   void drawInputField(const engine::InputField& f, engine::Rect px, float scale, double realSeconds);
   WidgetBakes* bakes() { return software_ ? &widgets_ : nullptr; }
+  // Bakes listed looks whose sprite has its texture at the size the drawing
+  // will ask for, until `until`; true when time ran out with some ready.
+  bool bakeAheadSome(std::chrono::steady_clock::time_point until);
 
   SDL_Renderer* r_;
   int preparedLoads_ = -1;  // the scene load whose art was last prepared
@@ -134,6 +149,11 @@ class SceneRenderer {
   IncrementalFrames shakeFrames_;
   BakedSprites baked_;
   WidgetBakes widgets_{r_};
+  std::vector<WorldLook> bakesAhead_;  // the gym's first frame's, not baked yet
+  std::vector<WidgetLook> widgetsAhead_;
+  TexturePtr aheadTarget_;             // what widgets drawn for their bakes are drawn onto
+  bool aheadTargetSet_ = false;        // it is the renderer's target now
+  int bakesAheadLoads_ = -1;           // the scene drawn while they wait (-1: none drawn yet)
 };
 
 }  // namespace frontend

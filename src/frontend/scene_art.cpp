@@ -1,12 +1,15 @@
 #include "frontend/scene_art.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
 
 #include "app/game_app.h"
 #include "core/save_status.h"
 #include "platform/settings_store.h"
+#include "frontend/draw_image.h"
 #include "frontend/renderer.h"
 
 namespace frontend {
@@ -27,6 +30,7 @@ struct Walk {
   bool otherFrame = false;
   std::vector<LabelUse>* labels = nullptr;
   std::vector<LabelUse> hiddenLabels;
+  std::vector<WidgetLook>* widgets = nullptr;
   bool shown = true;
 
   void add(const std::string& sprite, float w, float h, float scale, bool sliced = false, bool fit = false) {
@@ -44,6 +48,9 @@ struct Walk {
       const engine::Vec2 cs = o.isCanvasRoot() ? engine::Vec2{1, 1} : o.canvasScale();
       const float scale = std::min(std::fabs(cs.x), std::fabs(cs.y)) * view.scale;
       if (o.image) add(o.image->sprite, px.w, px.h, scale, o.image->sliceInset > 0, o.image->preserveAspect);
+      if (o.image && widgets && shown && !o.image->sprite.empty() && px.x < view.pixelWidth &&
+          px.y < view.pixelHeight && px.x + px.w > 0 && px.y + px.h > 0)
+        widgets->push_back({*o.image, px, scale, o.button && o.button->pressed, o.button && !o.button->interactable});
       if (o.text && labels) (shown ? *labels : hiddenLabels).push_back({o.text.get(), px, std::fabs(cs.y) * view.scale});
       if (o.slider) {
         add(o.slider->backgroundSprite, px.w, px.h, scale);
@@ -90,9 +97,11 @@ struct Walk {
 
 }  // namespace
 
-std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels) {
+std::vector<ArtUse> sceneArt(const engine::Game& game, const View& view, std::vector<LabelUse>* labels,
+                             std::vector<WidgetLook>* widgets) {
   Walk w(view);
   w.labels = labels;
+  w.widgets = widgets;
   if (const engine::Camera* cam = game.mainCamera()) w.ppu = SceneRenderer::canvasPixelsPerUnit(*cam) * view.scale;
   for (auto& r : game.roots()) w.object(*r, false);
   w.out.insert(w.out.end(), w.hidden.begin(), w.hidden.end());
@@ -117,6 +126,38 @@ void copyValues(const platform::SettingsStore& from, platform::SettingsStore& to
 
 }  // namespace
 
+std::vector<WorldLook> worldLooks(const engine::Game& game, const View& view) {
+  std::vector<WorldLook> out;
+  if (!game.mainCamera() || !game.mainCameraObject()) return out;
+  std::vector<const engine::GameObject*> items;
+  SceneRenderer::worldItems(game, items);
+  const WorldFrame frame = SceneRenderer::worldFrame(game, view);
+  // Turned parts alike but for their turn take slots in the order drawn, one
+  // a turn: a part turned as one before it is drawn from that one's slot.
+  std::map<std::tuple<std::string, int, int, uint32_t, int>, std::vector<std::tuple<double, float, float>>> turned;
+  for (const engine::GameObject* o : items) {
+    WorldPlacement at;
+    if (!SceneRenderer::placeWorldSprite(*o, frame, at) || at.offscreen) continue;
+    WorldLook l;
+    l.sprite = *at.name;
+    l.width = at.dst.w, l.height = at.dst.h;
+    l.tint = o->spriteRenderer ? o->spriteRenderer->color : engine::SpriteRenderer{}.color;
+    l.angle = at.angle;
+    l.pivotX = at.pivot.x, l.pivotY = at.pivot.y;
+    l.flip = at.flip;
+    if (l.angle != 0 || l.flip != 0) {
+      const uint32_t rgb = (uint32_t{toByte(l.tint.r)} << 16) | (uint32_t{toByte(l.tint.g)} << 8) | toByte(l.tint.b);
+      auto& turns = turned[{l.sprite, static_cast<int>(l.width), static_cast<int>(l.height), rgb, l.flip}];
+      const std::tuple<double, float, float> turn{l.angle, l.pivotX, l.pivotY};
+      if (std::find(turns.begin(), turns.end(), turn) != turns.end()) continue;
+      l.slot = static_cast<int>(turns.size());
+      turns.push_back(turn);
+    }
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
 GymArt gymArt(const View& view, const platform::SettingsStore* save) {
   app::Options o;
   o.memoryStore = true;
@@ -139,7 +180,8 @@ GymArt gymArt(const View& view, const platform::SettingsStore* save) {
     scratch.stepFrame();
     GymArt art;
     std::vector<LabelUse> labels;
-    art.sprites = sceneArt(scratch.game(), view, &labels);
+    art.sprites = sceneArt(scratch.game(), view, &labels, &art.widgets);
+    art.world = worldLooks(scratch.game(), view);
     for (const LabelUse& l : labels) {
       TextKey body, outline;
       if (!SceneRenderer::textKeys(*l.text, l.box, l.scale, body, outline)) continue;

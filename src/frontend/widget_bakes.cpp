@@ -111,10 +111,12 @@ const WidgetBake* WidgetBakes::get(const SpriteTexture& s, const ArtLayout& layo
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second.lastUsed = tick_;
+    if (!ahead_) it->second.ahead = false;
     return it->second.failed ? nullptr : &it->second.bake;
   }
   if (unsettled) return nullptr;
   Entry& e = bake(key, s);
+  e.ahead = ahead_ && !e.failed;
   evict(key);
   return e.failed ? nullptr : &e.bake;
 }
@@ -148,7 +150,7 @@ void WidgetBakes::evict(const Key& keep) {
   std::vector<std::pair<uint64_t, const Key*>> order;
   order.reserve(entries_.size());
   for (auto& [k, e] : entries_)
-    if (!(k == keep)) order.push_back({e.lastUsed, &k});
+    if (!(k == keep) && !e.ahead) order.push_back({e.lastUsed, &k});
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<Key> drop;
   size_t left = pixels_, count = entries_.size();

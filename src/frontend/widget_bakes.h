@@ -55,6 +55,10 @@ class WidgetBakes {
   // False when it cannot (then fill it as usual).
   bool fill(SDL_Renderer* r, SDL_Rect box, SDL_Color c);
 
+  // While on, what is baked is for a coming frame (made in time to spare
+  // before it): kept, whatever is drawn in between, until it is drawn once.
+  void setAhead(bool ahead) { ahead_ = ahead; }
+
   // Everything drawn straight with SDL, as without bakes (to compare them).
   void setDirect(bool direct) { direct_ = direct; }
   bool direct() const { return direct_; }
@@ -81,6 +85,7 @@ class WidgetBakes {
     uint64_t lastUsed = 0;
     size_t pixels = 0;
     bool failed = false;
+    bool ahead = false;  // baked ahead and not drawn yet: not let go
   };
   // What one widget drew last, to notice one that draws something new every time.
   struct Owner {
@@ -104,6 +109,7 @@ class WidgetBakes {
   uint64_t tick_ = 0;
   int bakes_ = 0;
   bool direct_ = false;
+  bool ahead_ = false;
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::unordered_map<const void*, Owner> owners_;
   std::unordered_map<uint32_t, Swatch> swatches_;  // by colour

@@ -89,19 +89,22 @@ void SceneRenderer::drawScrolledContent(const GameObject& content, const Rect& v
 }
 
 void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image& img, Rect px, float scale) {
+  drawImageAs(img, o.button && o.button->pressed, o.button && !o.button->interactable, px, scale, &o, false);
+}
+
+bool SceneRenderer::drawImageAs(const engine::Image& img, bool pressed, bool disabled, Rect px, float scale,
+                                const void* owner, bool ahead) {
   ImageStyle st;
   st.color = img.color;
-  if (o.button) {
-    if (o.button->pressed) st.color = shade(st.color, kPressedShade);
-    else if (!o.button->interactable) st.color = shade(st.color, kDisabledShade);
-  }
+  if (pressed) st.color = shade(st.color, kPressedShade);
+  else if (disabled) st.color = shade(st.color, kDisabledShade);
   st.fill = img.fillMethod;
   st.amount = img.fillAmount;
   st.origin = img.fillOrigin;
   st.preserveAspect = img.preserveAspect;
   if (img.sprite.empty()) {
-    drawImage(r_, snapToPixels(px), nullptr, st, bakes(), &o);
-    return;
+    if (!ahead) drawImage(r_, snapToPixels(px), nullptr, st, bakes(), owner);
+    return !ahead;
   }
   // Stretchable art is rasterised at the screen's scale so its corners stay sharp.
   const SpriteTexture* t = nullptr;
@@ -111,7 +114,7 @@ void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image&
   const engine::Vec2 inset =
       img.sliceInset > 0 ? engine::Vec2{img.sliceInset, img.sliceInset} : engine::Vec2{info.slice.x, info.slice.y};
   if (known && (inset.x > 0 || inset.y > 0) && st.fill != engine::FillMethod::Radial360) {
-    t = &sprites_.get(img.sprite, scale);
+    t = ahead ? readyAt(img.sprite, scale) : &sprites_.get(img.sprite, scale);
     st.insetUnits = {std::min(inset.x, info.width / 2), std::min(inset.y, info.height / 2)};
     st.insetPixels = st.insetUnits * scale;
   } else {
@@ -121,9 +124,14 @@ void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image&
       px = {px.x + (px.w - info.width * k) / 2, px.y + (px.h - info.height * k) / 2, info.width * k, info.height * k};
       st.preserveAspect = false;
     }
-    t = &sprites_.getForSize(img.sprite, px.w, px.h);
+    t = ahead ? (known && info.width > 0 && info.height > 0
+                     ? readyAt(img.sprite, std::max(px.w / info.width, px.h / info.height))
+                     : nullptr)
+              : &sprites_.getForSize(img.sprite, px.w, px.h);
   }
-  drawImage(r_, snapToPixels(px), t, st, bakes(), &o);
+  if (!t || (ahead && !drawAhead())) return false;
+  drawImage(r_, snapToPixels(px), t, st, bakes(), owner);
+  return true;
 }
 
 void SceneRenderer::drawSlider(const engine::Slider& s, Rect px, float scale) {
