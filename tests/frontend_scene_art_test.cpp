@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -37,6 +38,21 @@ std::set<std::string> shownSprites(const std::vector<frontend::ArtUse>& uses) {
   return out;
 }
 
+// The gym itself on the late save, one logic frame in, as its first drawn frame shows it.
+std::unique_ptr<app::GameApp> lateGym() {
+  app::Options o;
+  o.memoryStore = true;
+  o.autoFlush = false;
+  o.offline = true;
+  auto game = std::make_unique<app::GameApp>(o);
+  game->openStore();
+  writeLateSave(game->store());
+  game->start();
+  game->game().loadScene("Main");
+  game->stepFrame();
+  return game;
+}
+
 TEST(GymArt, IsListedFromTheSaveTheGymWillShowAndKeepsWhatTheOpenedSaveTold) {
   const frontend::View view = frontend::View::fit(1080, 1920);
   platform::MemoryStore save;
@@ -50,17 +66,8 @@ TEST(GymArt, IsListedFromTheSaveTheGymWillShowAndKeepsWhatTheOpenedSaveTold) {
   ASSERT_FALSE(late.sprites.empty());
   ASSERT_FALSE(late.labels.empty());
 
-  // The gym itself on that save, one logic frame in, as its first drawn frame shows it.
-  app::Options o;
-  o.memoryStore = true;
-  o.autoFlush = false;
-  o.offline = true;
-  app::GameApp game(o);
-  game.openStore();
-  writeLateSave(game.store());
-  game.start();
-  game.game().loadScene("Main");
-  game.stepFrame();
+  auto app = lateGym();
+  app::GameApp& game = *app;
   const std::set<std::string> shows = shownSprites(frontend::sceneArt(game.game(), view));
   const std::set<std::string> listedLate = shownSprites(late.sprites), listedFresh = shownSprites(fresh.sprites);
   for (const std::string& s : shows) EXPECT_TRUE(listedLate.count(s)) << s << " shows but was not listed";
@@ -89,16 +96,8 @@ TEST(GymArt, TheFirstGymFrameDrawnAfterBakingAheadBakesNoWorldArtAndFewWidgetsAn
   EXPECT_GT(bakedAhead, 0);
   EXPECT_GT(widgetsAhead, 0);
 
-  app::Options o;
-  o.memoryStore = true;
-  o.autoFlush = false;
-  o.offline = true;
-  app::GameApp game(o);
-  game.openStore();
-  writeLateSave(game.store());
-  game.start();
-  game.game().loadScene("Main");
-  game.stepFrame();
+  auto app = lateGym();
+  app::GameApp& game = *app;
   ahead.draw(game.game());
   onTheSpot.draw(game.game());
   EXPECT_EQ(scene.baked().bakes(), bakedAhead) << "the first gym frame baked world art on the spot";
