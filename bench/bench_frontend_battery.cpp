@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/options.h"
 #include "core/data_ctrl.h"
 #include "engine/game.h"
 #include "frontend/window.h"
+#include "heavy_gym.h"
 
 namespace {
 
@@ -31,22 +31,13 @@ double processCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
-app::Options gymOptions() {
-  app::Options o;
-  o.memoryStore = true;
-  o.autoFlush = false;
-  o.offline = true;
-  o.startMain = true;
-  return o;
-}
-
 enum Case { kPlain = 0, kSaver = 1, kHidden = 2 };
 
 void runCase(benchmark::State& state, Case which, double budgetShare) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   for (auto _ : state) {
-    frontend::GameWindow window(gymOptions(), std::cerr);
+    frontend::GameWindow window(HeavyGym::options(), std::cerr);  // a fresh gym: the heavy state is never entered
     if (!window.ok()) {
       state.SkipWithError(window.error().c_str());
       return;
