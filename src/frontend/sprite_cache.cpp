@@ -262,20 +262,16 @@ void SpriteCache::growLater(Entry& e, const std::string& name, float ppu) {
     // would otherwise change texture halfway, as fast as the worker happens to be.
     if (frame_ == e.growAsked || !preparer_->ready(e.growing, art)) return;  // the smaller texture serves
     e.growing.clear();
+    --growing_;
     install(e, name, std::move(art));
     return;
   }
   int w = 0, h = 0;
   rasterSize(e, ppu, w, h);
   e.growing = name + "@" + std::to_string(w) + "x" + std::to_string(h);
+  ++growing_;
   e.growAsked = frame_;
   preparer_->addLater(e.growing, e.svg, w, h, e.opaque);
-}
-
-bool SpriteCache::growing() const {
-  for (const auto& [name, e] : entries_)
-    if (!e.growing.empty()) return true;
-  return false;
 }
 
 bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {

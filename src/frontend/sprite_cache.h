@@ -80,7 +80,7 @@ class SpriteCache {
   int rasterisations() const { return rasterisations_; }
   // Some sprite was drawn from a smaller texture while its grown one is on the
   // worker: the screen needs one more frame once it is there, still or not.
-  bool growing() const;
+  bool growing() const { return growing_ > 0; }
   // Pixels of the textures kept, and of sprites prepared and not yet taken.
   size_t pixels() const;
   size_t preparedPixels() const { return preparer_ ? preparer_->pixelsWaiting() : 0; }
@@ -118,7 +118,8 @@ class SpriteCache {
   bool software_ = false;
   std::filesystem::path dir_;
   std::ostream* log_;
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, Entry> entries_;  // never erased: an entry lets go of its pixels only
+  int growing_ = 0;  // entries with a larger texture on its way
   std::set<std::string> missing_;
   std::unordered_map<std::string, SliceInsets> slices_;
   bool slicesRead_ = false;
