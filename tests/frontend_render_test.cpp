@@ -661,6 +661,48 @@ TEST_F(RenderFixture, TheWorldsFingerprintMovesWithItsPixelsNotWithSubPixelSteps
   }
 }
 
+TEST_F(RenderFixture, AGroupOnWholePixelsStepsAsOneWhereItsPartsWouldEachStepAlone) {
+  // Two squares under one parent, a third and two thirds of a pixel off the
+  // grid; the parent drifts down a tenth of a pixel a frame for three pixels.
+  const float ppu = 1920.0f / 14;
+  auto drift = [&](bool wholePixels) {
+    game.loadScene("Test");
+    GameObject& group = game.createObject("Group");
+    group.wholePixels = wholePixels;
+    for (float at : {0.33f, 0.67f}) {
+      GameObject& sq = group.createChild("Square");
+      sq.addSpriteRenderer().sprite = "White";
+      sq.spriteRenderer->pivot = {0, 1};
+      sq.localPosition = {(at - 300 + 150 * at) / ppu, (at - 200 * at) / ppu};
+    }
+    out.reset();
+    draw();
+    out->setIncremental(false);
+    auto picture = [&] {
+      draw();
+      const SDL_Surface* s = out->surface();
+      const auto* p = static_cast<const uint8_t*>(s->pixels);
+      return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * s->h);
+    };
+    std::vector<uint8_t> last = picture();
+    uint64_t sig = frontend::sceneSignature(game, out->view(), true);
+    int steps = 0;
+    for (int i = 0; i < 30; ++i) {
+      group.localPosition.y -= 0.1f / ppu;
+      std::vector<uint8_t> now = picture();
+      const uint64_t s = frontend::sceneSignature(game, out->view(), true);
+      EXPECT_EQ(s != sig, now != last) << "the fingerprint follows the pixels, frame " << i;
+      steps += now != last;
+      last = std::move(now), sig = s;
+    }
+    return steps;
+  };
+  EXPECT_GE(drift(false), 5) << "each part crosses its pixels at its own moment";
+  const int together = drift(true);
+  EXPECT_GE(together, 2);
+  EXPECT_LE(together, 4) << "the group steps once a pixel";
+}
+
 TEST(FrontendAudio, EachSourcePlaysOnItsOwnChannel) {
   // What is checked is the channel bookkeeping, not the machine's sound card.
   setenv("SDL_AUDIODRIVER", "dummy", 0);

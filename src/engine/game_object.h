@@ -26,6 +26,9 @@ class GameObject {
   Vec2 localScale{1, 1};
   float localRotation = 0;  // degrees, counter-clockwise (world objects)
   Vec2 size{100, 100};      // widget size in canvas px
+  // World objects: the sprites below it are drawn moved together by whole
+  // pixels, so a slow sub-pixel drift shows as one step of the whole group.
+  bool wholePixels = false;
 
   // Components (absent unless added).
   std::unique_ptr<Text> text;

@@ -94,7 +94,19 @@ bool SceneRenderer::placeWorldSprite(const GameObject& o, const WorldFrame& f, W
   const float w = std::fabs(sr.size.x * ws.x) * f.ppu, h = std::fabs(sr.size.y * ws.y) * f.ppu;
   if (w < 0.5f || h < 0.5f) return false;
   const Vec2 p = o.worldPosition();
-  const float px = f.centre.x + (p.x - f.camPos.x) * f.ppu, py = f.centre.y - (p.y - f.camPos.y) * f.ppu;
+  float px = f.centre.x + (p.x - f.camPos.x) * f.ppu, py = f.centre.y - (p.y - f.camPos.y) * f.ppu;
+  // A group that moves as one is put on whole pixels as a whole: its parts keep
+  // their places against each other and all step together, instead of each
+  // crossing a pixel at its own moment (a frame drawn for every part).
+  if (f.snapGroups)
+    for (const GameObject* g = &o; g; g = g->parent())
+      if (g->wholePixels) {
+        const Vec2 gp = g->worldPosition();
+        const float gx = f.centre.x + (gp.x - f.camPos.x) * f.ppu, gy = f.centre.y - (gp.y - f.camPos.y) * f.ppu;
+        px += std::round(gx) - gx;
+        py += std::round(gy) - gy;
+        break;
+      }
   out.name = &name;
   const bool flipX = sr.flipX != (ws.x < 0), flipY = ws.y < 0;
   // The pivot stays on the object's position; a flip mirrors the sprite around it.
@@ -447,7 +459,8 @@ void SceneRenderer::releaseShakeLayer() {
 void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg, const Vec2* from) {
   std::vector<const GameObject*>& items = worldScratch_;
   worldItems(game, items);
-  const WorldFrame frame = worldFrame(game, view, from);
+  WorldFrame frame = worldFrame(game, view, from);
+  frame.snapGroups = software_;
   bool filled = false;
   for (const GameObject* o : items) {
     WorldPlacement at;

@@ -29,6 +29,9 @@ struct WorldFrame {
   engine::Vec2 centre;  // that middle, in output pixels
   float ppu = 0;        // output pixels per world unit
   int outW = 0, outH = 0;
+  // Groups marked to move on whole pixels (GameObject::wholePixels) step as
+  // one; only where sprites land on whole pixels anyway (the software renderer).
+  bool snapGroups = false;
 };
 
 // Where and how one world sprite is drawn.

@@ -76,7 +76,8 @@ void hashScene(const engine::Game& game, Hasher& h) {
 // placed), the turn and its pivot for turned or flipped art, the tint in bytes.
 void hashWorld(const engine::Game& game, const View& view, const engine::Vec2* from, Hasher& h,
                std::vector<const engine::GameObject*>& items) {
-  const WorldFrame f = SceneRenderer::worldFrame(game, view, from);
+  WorldFrame f = SceneRenderer::worldFrame(game, view, from);
+  f.snapGroups = true;
   h.f(f.ppu);
   for (const engine::GameObject* o : items) {
     WorldPlacement at;

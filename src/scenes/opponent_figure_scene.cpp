@@ -54,6 +54,7 @@ void addOpponentFigure(engine::Game& game, PlayerController& pc) {
   };
 
   GameObject& upper = root.createChild("OpponentUpperBody");
+  upper.wholePixels = true;
   GameObject& leftArm = skinPart(part(upper, "OpponentLeftArm", "LeftArm", 240, 420, {170, 50}, {-180, -492}, kLeftArm));
   (void)leftArm;
   skinPart(part(upper, "OpponentLeftHand", "LeftHand1", 160, 170, {80, 16}, {-258, -162}, kLeftHand));

@@ -153,6 +153,7 @@ PlayerController& addPlayerFigure(engine::Game& game) {
 
   // The upper body bobs as one: arms, torso, costume top and head.
   GameObject& upper = root.createChild("UpperBody");
+  upper.wholePixels = true;
   GameObject& leftArm = skinPart(part(upper, "LeftArm", "LeftArm", 240, 420, {170, 50}, {-180, -492}, kLeftArm));
   GameObject& leftHand = skinPart(part(upper, "PlayerController.PlayerLeftHand", "", 160, 170, {80, 16}, {-258, -162}, kLeftHand));
   skinned(leftHand, {"LeftHand0", "LeftHand1", "LeftHand2"});
