@@ -1,5 +1,5 @@
 // The figure at rest in the real gym: it breathes every frame, and with the
-// battery saver on in ten steps a second.
+// battery saver on it holds still until it does something else.
 #include <gtest/gtest.h>
 
 #include "app/game_app.h"
@@ -31,9 +31,7 @@ int bodyMovesInASecond(bool saver) {
 
 }  // namespace
 
-TEST(FigureIdleTest, TheSaverBreathesInTenStepsASecond) {
+TEST(FigureIdleTest, WithTheSaverTheFigureHoldsStillAtRest) {
   EXPECT_GE(bodyMovesInASecond(false), 55);
-  const int saver = bodyMovesInASecond(true);
-  EXPECT_GE(saver, 9);
-  EXPECT_LE(saver, 11);
+  EXPECT_EQ(bodyMovesInASecond(true), 0);
 }

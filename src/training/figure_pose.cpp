@@ -10,10 +10,6 @@
 
 namespace {
 constexpr float kTwoPi = 6.2831853f;
-// With the battery saver on, the breathing at rest moves in ten steps a
-// second: at 30 drawn frames a second a sub-pixel bob would still change some
-// part's pixels in most frames, so nearly every frame would be drawn again.
-constexpr float kSaverIdleStepsPerSecond = 10;
 
 engine::Color mix(engine::Color a, engine::Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -21,9 +17,7 @@ engine::Color mix(engine::Color a, engine::Color b, float t) {
 engine::Color times(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
-float idleTime(float t, bool saver) {
-  return saver ? std::floor(t * kSaverIdleStepsPerSecond) / kSaverIdleStepsPerSecond : t;
-}
+float idleBob(float t, bool saver) { return saver ? 0 : 4 * std::sin(t * kTwoPi * 0.5f); }
 
 FightLook fightLook(bool won, bool lost, float t) {
   FightLook l;
@@ -92,7 +86,7 @@ void FigurePose::update() {
   if (!anim) return;
   const std::string& state = anim->state;
   const float t = static_cast<float>(time());
-  float bob = 4 * std::sin(idleTime(t, core::frameCapOn()) * kTwoPi * 0.5f);  // figure pixels
+  float bob = idleBob(t, core::frameCapOn());  // figure pixels
   float headDrop = 0, headTilt = 0, squash = 1;
   engine::Color tintCol = engine::Color::white();
   bool sweating = false, dizzyOn = false;

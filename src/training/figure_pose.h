@@ -26,10 +26,11 @@ struct FightLook {
 };
 FightLook fightLook(bool won, bool lost, float t);
 
-// The clock the breathing at rest follows: the scene's time, or with the
-// battery saver that time held for a tenth of a second at a time (the rest
-// pose changes ten times a second; what the logic does is not touched).
-float idleTime(float t, bool saver);
+// How far the upper body has risen while breathing at rest, in figure pixels.
+// With the battery saver on the figure holds still at rest, so a gym left
+// alone draws next to nothing; every other motion (a lift, fever, a fight)
+// plays as before and what the logic does is not touched.
+float idleBob(float t, bool saver);
 
 class FigurePose : public engine::Behaviour {
  public:
