@@ -64,6 +64,22 @@ TEST(StageChallenge, FreshSaveShowsOneTabAndOneOpenSlotWhoseLockTakesTheTaps) {
   EXPECT_EQ(g.cm().OpponentNameText[0]->text, od.opponentName[10]);
 }
 
+TEST(StageChallenge, TheClosedPanelsRowsAlreadyHoldTheirOpponentsSoTheirArtIsReadyAhead) {
+  Stage g;
+  ASSERT_FALSE(PanelOnOffManager::instance->isShown(PanelOnOffManager::kChallenge));
+  const OpponentData& od = *OpponentData::instance;
+  int dressed = 0;
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(g.cm().OpponentNameText[i]->text, od.opponentName[i]) << i;
+    for (const char* layer : {"Beard", "Hair", "Band"}) {
+      engine::GameObject* o = g.game().find(std::string("ChallengeManager.Opponent") + layer + "[" + std::to_string(i) + "]");
+      ASSERT_NE(o, nullptr);
+      dressed += !o->image->sprite.empty();
+    }
+  }
+  EXPECT_GT(dressed, 5) << "the portraits wear their looks before the panel first opens";
+}
+
 TEST(StageChallenge, BeatingTheNewestOpensTheNextWithoutCoolDownAndAnOldOneCostsOne) {
   Stage g(false);
   g.strong();

@@ -82,6 +82,12 @@ void ChallengeManager::update() {
   if (criticalTime > 0) criticalTime -= dt;
   if (opponentCriticalHeadPow > 0) opponentCriticalHeadPow -= dt;
   if (isDumbbellChallenge) UpdateDumbbellChallengeTimeSlider();
+  // The rows take their opponents while the panel is still closed (once every
+  // manager has started), so their heads and names are ready before it opens.
+  if (!rowsFilled_ && OpponentData::instance && OpponentData::instance->opponentLimit > 0) {
+    rowsFilled_ = true;
+    UpdateChallengePanel();
+  }
 }
 
 // ---- the stage panel ---------------------------------------------------------------

@@ -135,6 +135,7 @@ class ChallengeManager : public engine::Behaviour, public engine::SingleInstance
   void SetDumbbellChallengeLv();
 
  private:
+  bool rowsFilled_ = false;
   // The refusals every challenge button shares: its cool-down (message 3), gold
   // mode (message 32), another mode running (the refusal sound).
   bool refused_(int coolDown, bool otherRunning);

@@ -26,7 +26,8 @@ std::string indexed(const char* field, int i) {
   return std::string("ChallengeManager.") + field + "[" + std::to_string(i) + "]";
 }
 
-// The slots' portraits follow the opponents of the stage shown.
+// The slots' portraits follow the opponents of the stage shown, also while the
+// panel is closed, so their art is made ready before it first opens.
 class SlotPortraits : public engine::Behaviour {
  public:
   GameObject* panel = nullptr;
@@ -34,7 +35,7 @@ class SlotPortraits : public engine::Behaviour {
   void update() override {
     const ChallengeManager* cm = ChallengeManager::instance;
     const OpponentData* od = OpponentData::instance;
-    if (!cm || !od || !panel || !panel->activeInHierarchy()) return;
+    if (!cm || !od || !panel) return;
     for (int i = 0; i < kSlots; ++i) {
       const int k = cm->currentChallengeStage * 10 + i;
       if (k == shown_[i] || k >= static_cast<int>(od->OpponentSkinColor.size())) continue;
