@@ -16,6 +16,7 @@
 #include "core/data_ctrl.h"
 #include "core/player_manager.h"
 #include "dumbbells/dumbbell_panel.h"
+#include "frontend/alpha_tiles.h"
 #include "frontend/draw_list.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_handles.h"
@@ -221,6 +222,53 @@ TEST_F(DrawListTest, ATextureRewrittenInPlaceOrANewOneAtAnOldAddressIsDamage) {
   artB[0] = artFor(whole.renderer.get(), 24, 5);
   both(s);
   EXPECT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0);
+}
+
+TEST_F(DrawListTest, SwappingArtRedrawsOnlyTheTilesThatLookDifferent) {
+  // Frames of one picture (solid, with a see-through edge) drawn in turn at one
+  // place, as the title's figure is: the second alike but for a patch near a
+  // corner, the third alike in nothing.
+  struct Frame {
+    SDL_Texture* tex[2];  // on the incremental and on the whole target
+    frontend::AlphaTiles tiles;
+  };
+  auto make = [&](Uint32 patch, Uint32 base) {
+    frontend::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 160, 128, 32, SDL_PIXELFORMAT_ARGB8888));
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x)
+        px[y * (s->pitch / 4) + x] = x > 150 ? 0x80000000u | (base & 0xFFFFFF) : x >= 100 && x < 124 && y < 24 ? patch : base;
+    Frame f{{SDL_CreateTextureFromSurface(incremental.renderer.get(), s.get()),
+             SDL_CreateTextureFromSurface(whole.renderer.get(), s.get())},
+            frontend::AlphaTiles::measure(s.get(), true)};
+    for (SDL_Texture* t : f.tex) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return f;
+  };
+  const Frame frames3[] = {make(0xFF20A040u, 0xFFE0C090u), make(0xFFD03030u, 0xFFE0C090u), make(0xFF3050D0u, 0xFF5060A0u)};
+  auto show = [&](const Frame& f) {
+    auto paint = [&](SDL_Renderer* r, SDL_Texture* t) {
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 27, 36, 64, 255);
+      const SDL_FRect all{0, 0, kW, kH};
+      gfx::fillRectF(r, &all);
+      frontend::drawByTiles(r, t, f.tiles, 70, 90, 160, 128, false);
+    };
+    const DamageStats st = frames.draw(incremental.renderer.get(), [&] { paint(incremental.renderer.get(), f.tex[0]); });
+    paint(whole.renderer.get(), f.tex[1]);
+    SDL_RenderPresent(incremental.renderer.get());
+    SDL_RenderPresent(whole.renderer.get());
+    EXPECT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0);
+    return st.pixels;
+  };
+  show(frames3[0]);
+  const long swapped = show(frames3[1]);
+  const long unlike = show(frames3[2]);
+  EXPECT_GE(unlike, 160 * 128) << "nothing alike: all of it";
+  EXPECT_GT(swapped, 0) << "the patch is drawn";
+  EXPECT_LT(swapped, unlike / 2) << "the tiles alike stay as they are: the patch's row of tiles";
+  for (const Frame& f : frames3)
+    for (SDL_Texture* t : f.tex) SDL_DestroyTexture(t);
 }
 
 TEST_F(DrawListTest, AfterTheTargetIsLostTheNextFrameIsWhole) {

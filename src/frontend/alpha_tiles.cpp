@@ -7,6 +7,7 @@
 #endif
 
 #include "frontend/draw_list.h"
+#include "frontend/hash_mix.h"
 
 namespace frontend {
 
@@ -52,10 +53,23 @@ void fold(const Uint32* p, int n, Uint32* lo, Uint32* hi) {
 #endif
 }
 
+// Folds pixels x0 <= x < x1 of a tile's row into its four running
+// fingerprints (one for each x modulo four, so the four run side by side);
+// pixels left clear are folded as zero.
+void sum(const Uint32* row, int x0, int x1, int from, int to, uint64_t* s) {
+  constexpr uint64_t kOdd = 0x9e3779b97f4a7c15ULL;
+  for (int x = x0; x < x1; ++x) {
+    const uint64_t p = x >= from && x < to ? row[x] : 0;
+    uint64_t& h = s[x & 3];
+    h = (h + p + 1) * kOdd;
+  }
+}
+
 }  // namespace
 
-AlphaTileRows::AlphaTileRows(int w, int h) : w_(std::max(w, 0)), h_(std::max(h, 0)) {
+AlphaTileRows::AlphaTileRows(int w, int h, bool looks) : w_(std::max(w, 0)), h_(std::max(h, 0)), looks_(looks) {
   if (w <= 0 || h <= 0) return;
+  if (looks_) sums_.assign(static_cast<size_t>((w + AlphaTiles::kTile - 1) / AlphaTiles::kTile) * 4, 0);
   t_.cols = (w + AlphaTiles::kTile - 1) / AlphaTiles::kTile;
   t_.rows = (h + AlphaTiles::kTile - 1) / AlphaTiles::kTile;
   t_.kinds.assign(static_cast<size_t>(t_.cols) * t_.rows, AlphaTiles::Empty);
@@ -71,6 +85,7 @@ void AlphaTileRows::add(const Uint32* row, int from, int to) {
     const int a = std::max(x0, from), b = std::min(x1, to);
     if (a > x0 || b < x1) lo_[c * 4] = 0;  // clear pixels in this tile
     if (a < b) fold(row + a, b - a, &lo_[c * 4], &hi_[c * 4]);
+    if (looks_) sum(row, x0, x1, from, to, &sums_[c * 4]);
   }
   if (++y_ % k == 0) closeTileRow();
 }
@@ -83,6 +98,10 @@ void AlphaTileRows::closeTileRow() {
     t_.kinds[static_cast<size_t>(r) * t_.cols + c] =
         hi == 0 ? AlphaTiles::Empty : lo == 255 ? AlphaTiles::Solid : AlphaTiles::Partial;
     for (int j = 0; j < 4; ++j) lo_[c * 4 + j] = 0xffffffffu, hi_[c * 4 + j] = 0;
+    if (!looks_) continue;
+    uint64_t h = static_cast<uint64_t>(y_ - r * AlphaTiles::kTile);  // the rows it holds
+    for (int j = 0; j < 4; ++j) h = hashMix(h, sums_[c * 4 + j]), sums_[c * 4 + j] = 0;
+    t_.looks.push_back(h);
   }
 }
 
@@ -112,7 +131,7 @@ TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s) {
   return s ? makeTiledTexture(r, s, AlphaTiles::measure(s)) : TiledTexture{};
 }
 
-AlphaTiles AlphaTiles::measure(SDL_Surface* s) {
+AlphaTiles AlphaTiles::measure(SDL_Surface* s, bool looks) {
   AlphaTiles t;
   if (!s || s->w <= 0 || s->h <= 0) return t;
   if (!s->format->Amask) {
@@ -130,7 +149,7 @@ AlphaTiles AlphaTiles::measure(SDL_Surface* s) {
     return t;
   }
   SDL_LockSurface(argb);
-  AlphaTileRows rows(argb->w, argb->h);
+  AlphaTileRows rows(argb->w, argb->h, looks);
   for (int y = 0; y < argb->h; ++y)
     rows.add(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch),
              0, argb->w);
@@ -178,7 +197,13 @@ void drawByTiles(SDL_Renderer* r, SDL_Texture* tex, const AlphaTiles& tiles, int
           const int sx = col * k, sy = row * k;
           SDL_Rect src{sx, sy, std::min(end * k, w) - sx, std::min(sy + k, h) - sy};
           SDL_Rect dst{x + sx, y + sy, src.w, src.h};
-          gfx::copy(r, tex, &src, &dst);
+          if (tiles.looks.size() == tiles.kinds.size()) {
+            uint64_t look = static_cast<uint64_t>(end - col);
+            for (int c = col; c < end; ++c) look = hashMix(look, tiles.looks[static_cast<size_t>(row) * tiles.cols + c]);
+            gfx::copyLooking(r, tex, &src, &dst, look);
+          } else {
+            gfx::copy(r, tex, &src, &dst);
+          }
         }
         col = end;
       }

@@ -17,6 +17,10 @@ struct AlphaTiles {
   static constexpr int kTile = 32;
   int cols = 0, rows = 0;
   std::vector<uint8_t> kinds;  // row by row
+  // Each tile's fingerprint of its pixels, row by row, where it was measured
+  // with them (sprites): two images showing a tile alike draw it alike, so a
+  // swap of frames redraws only the tiles that differ. Empty: not measured.
+  std::vector<uint64_t> looks;
 
   bool empty() const { return kinds.empty(); }
   Kind at(int col, int row) const { return static_cast<Kind>(kinds[static_cast<size_t>(row) * cols + col]); }
@@ -25,14 +29,15 @@ struct AlphaTiles {
   bool solidWithin(int x0, int y0, int x1, int y1) const;
   // Measures a surface (any format with alpha; without alpha everything is
   // solid). ARGB8888 is read as it stands, anything else is converted first.
-  static AlphaTiles measure(SDL_Surface* s);
+  static AlphaTiles measure(SDL_Surface* s, bool looks = false);
 };
 
 // Alpha tiles of an ARGB8888 image (alpha in the top byte of each pixel)
 // worked out row by row, as the rows are made.
 class AlphaTileRows {
  public:
-  AlphaTileRows(int w, int h);
+  // With `looks`, each tile's fingerprint of its pixels too.
+  AlphaTileRows(int w, int h, bool looks = false);
   // The next row; its pixels outside [from, to) are clear.
   void add(const Uint32* row, int from, int to);
   // Rows not added count as clear.
@@ -43,6 +48,8 @@ class AlphaTileRows {
   AlphaTiles t_;
   int w_ = 0, h_ = 0, y_ = 0;
   std::vector<Uint32> lo_, hi_;  // four bytewise lowest and highest a tile, of the tile row being made
+  bool looks_ = false;
+  std::vector<uint64_t> sums_;   // four running fingerprints a tile, of the tile row being made
 };
 
 // Draws `tex` (w x h, measured as `tiles`) at its own size with its top-left at

@@ -13,7 +13,7 @@ RasterisedSvg rasteriseSvg(const std::string& svg, int w, int h, bool opaque) {
   // In the screen's own layout (ARGB), so a copy is a plain copy with no swizzle.
   out.pixels.reset(s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
   if (out.pixels.get() != s) SDL_FreeSurface(s);
-  if (out.pixels) out.tiles = AlphaTiles::measure(out.pixels.get());
+  if (out.pixels) out.tiles = AlphaTiles::measure(out.pixels.get(), true);
   if (opaque && out.pixels && !out.tiles.allSolid()) {
     SDL_Surface* p = out.pixels.get();
     for (int y = 0; y < p->h; ++y) {
@@ -21,7 +21,7 @@ RasterisedSvg rasteriseSvg(const std::string& svg, int w, int h, bool opaque) {
       for (int x = 0; x < p->w; ++x)
         if (row[x] >> 24) row[x] |= 0xFF000000u;
     }
-    out.tiles = AlphaTiles::measure(p);
+    out.tiles = AlphaTiles::measure(p, true);
   }
   return out;
 }

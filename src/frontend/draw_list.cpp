@@ -18,6 +18,8 @@ thread_local DrawList* gRecording = nullptr;
 // Textures let go of between the start of a recording and the end of its run.
 thread_local bool gHolding = false;
 thread_local std::vector<SDL_Texture*> gHeld;
+// The look of the copy being recorded (gfx::copyLooking).
+thread_local uint64_t gLook = 0;
 
 void releaseHeld() {
   gHolding = false;
@@ -146,6 +148,8 @@ DrawList::Op& DrawList::add(Kind kind, SDL_Texture* t) {
   Op& op = ops_.emplace_back();
   op.kind = kind;
   op.tex = t;
+  op.look = gLook;
+  gLook = 0;
   if (t) {
     op.serial = serialOf(t);
     SDL_GetTextureColorMod(t, &op.r, &op.g, &op.b);
@@ -167,8 +171,7 @@ void DrawList::finish(Op& op, SDL_FRect reach) {
   const int x1 = static_cast<int>(std::ceil(reach.x + reach.w)) + 1, y1 = static_cast<int>(std::ceil(reach.y + reach.h)) + 1;
   op.bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (op.clipped) op.bounds = meet(op.bounds, op.clip);
-  uint64_t h = hashMix(op.kind, reinterpret_cast<uintptr_t>(op.tex));
-  h = hashMix(h, op.serial);
+  uint64_t h = op.look ? hashMix(op.kind, op.look) : hashMix(hashMix(op.kind, reinterpret_cast<uintptr_t>(op.tex)), op.serial);
   h = hashMix(h, (static_cast<uint64_t>(op.r) << 24) | (op.g << 16) | (op.b << 8) | op.a);
   h = hashMix(h, static_cast<uint64_t>(op.blend) | (static_cast<uint64_t>(op.flip) << 32) | (op.hasSrc ? 1ULL << 40 : 0) |
                     (static_cast<uint64_t>(op.scale) << 48));
@@ -250,6 +253,12 @@ void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* 
   const SDL_FRect f{static_cast<float>(dst->x), static_cast<float>(dst->y), static_cast<float>(dst->w),
                     static_cast<float>(dst->h)};
   copyF(r, t, src, &f);
+}
+
+void copyLooking(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst, uint64_t look) {
+  gLook = DrawList::isRecording(r) ? look : 0;
+  copy(r, t, src, dst);
+  gLook = 0;
 }
 
 void copyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
@@ -350,7 +359,8 @@ void geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int c
 }  // namespace gfx
 
 bool DrawList::same(const Op& a, const DrawList& other, const Op& b) const {
-  if (a.hash != b.hash || a.kind != b.kind || a.tex != b.tex || a.serial != b.serial || a.r != b.r || a.g != b.g ||
+  if (a.look != b.look || (!a.look && (a.tex != b.tex || a.serial != b.serial))) return false;
+  if (a.hash != b.hash || a.kind != b.kind || a.r != b.r || a.g != b.g ||
       a.b != b.b || a.a != b.a || a.blend != b.blend || a.scale != b.scale || a.flip != b.flip || a.hasSrc != b.hasSrc ||
       a.clipped != b.clipped || a.angle != b.angle || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
     return false;

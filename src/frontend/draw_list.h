@@ -21,6 +21,9 @@ void copyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect
 void copyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle,
              const SDL_FPoint* centre, SDL_RendererFlip flip);
 void fillRectF(SDL_Renderer* r, const SDL_FRect* rect);
+// A copy at the art's own size whose pixels `look` fingerprints: recorded, it
+// matches a call of another texture that looks alike.
+void copyLooking(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst, uint64_t look);
 void geometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int count, const int* indices,
               int indexCount);
 }  // namespace gfx
@@ -71,6 +74,7 @@ class DrawList {
     SDL_FPoint centre{};
     double angle = 0;
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    uint64_t look = 0;  // what its pixels look like (0: unknown: told apart by texture)
     uint64_t hash = 0;
   };
  private:

@@ -130,7 +130,9 @@ WidgetBakes::Entry& WidgetBakes::bake(const Key& key, const SpriteTexture& s) {
     art = tinted(art.get(), {static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8),
                              static_cast<Uint8>(key.rgb), 255});
   if (!art) return e;
-  TiledTexture made = makeTiledTexture(renderer_, art.get());
+  // Measured with its looks: a widget that swaps its art (the title's figure)
+  // redraws only the tiles where the two differ.
+  TiledTexture made = makeTiledTexture(renderer_, art.get(), AlphaTiles::measure(art.get(), true));
   if (!made.texture) return e;
   e.bake.texture = made.texture.get();
   e.bake.width = made.width;
@@ -225,6 +227,7 @@ void drawWidgetBake(SDL_Renderer* r, const WidgetBake& b, int x, int y, Uint8 al
       shown.cols = tiles.cols;
       shown.rows = tiles.rows;
       shown.kinds.assign(tiles.kinds.size(), AlphaTiles::Empty);
+      shown.looks = tiles.looks;
       for (int row = r0; row < r1; ++row)
         for (int col = c0; col < c1; ++col) {
           const size_t i = static_cast<size_t>(row) * tiles.cols + col;
