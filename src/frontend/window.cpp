@@ -79,6 +79,9 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   // straight back to the system instead of raising the heap's high-water mark.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+  // One heap for every thread: the art worker's pixels are freed on the frame
+  // thread, and a heap of its own would keep what they leave behind resident.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   epoch_ = std::chrono::steady_clock::now();
   const char* report = std::getenv("IRONARM_STARTUP_REPORT");

@@ -487,6 +487,9 @@ std::vector<std::int16_t> renderSong(const Song& song) {
     }
   }
   addEcho(mix, send, song.echo, true);
+  // A loop is long: its echo's buffer goes before the samples are made, so
+  // the three full-length buffers are never held at once with the fourth.
+  std::vector<float>().swap(send);
   return toPcm(mix, song.level);
 }
 
