@@ -264,6 +264,7 @@ void BM_FirstPanelOpening(benchmark::State& state) {
       state.SkipWithError(canvas.error().c_str());
       return;
     }
+    canvas.drawing().spreadNewArt();  // as the window draws
     HeavyGym heavy;
     // `frames` drawn frames in real time from now, each followed by its spare time.
     auto show = [&](int frames) {

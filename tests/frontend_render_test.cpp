@@ -296,6 +296,37 @@ TEST_F(RenderFixture, TextsAreAlignedInTheirBoxAndRenderedOnce) {
   EXPECT_EQ(out->drawing().texts().renders(), renders + 2);
 }
 
+TEST_F(RenderFixture, NewTextsPastAFramesBudgetComeInTheNextFramesAndTheScreenEndsTheSame) {
+  // Thirty new outlined labels at once, as a panel opening shows them.
+  for (int i = 0; i < 30; ++i) {
+    GameObject& box = canvas->createChild("Label" + std::to_string(i));
+    box.localPosition = {40.0f + 340 * (i % 3), 100.0f + 170 * (i / 3)};
+    box.size = {320, 80};
+    Text& t = box.addText();
+    t.text = "Label " + std::to_string(i);
+    t.fontSize = 48;
+    t.outline = 4;
+    t.outlineColor = Color::black();
+  }
+  auto picture = [&] {
+    const SDL_Surface* s = out->surface();
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * s->h);
+  };
+  draw();
+  const std::vector<uint8_t> all = picture();
+  out = std::make_unique<OffscreenCanvas>(1080, 1920, setup(dir.path()));  // nothing rendered yet
+  out->drawing().texts().setFrameBudget(std::chrono::microseconds(1));
+  draw();
+  EXPECT_TRUE(out->drawing().artLeft()) << "past the budget, texts wait";
+  EXPECT_LT(out->drawing().texts().renders(), 60);
+  int frames = 1;
+  while (out->drawing().artLeft() && frames < 100) draw(), ++frames;
+  EXPECT_FALSE(out->drawing().artLeft());
+  EXPECT_GT(frames, 2) << "spread over frames";
+  EXPECT_EQ(picture(), all) << "every label, body and outline, where it belongs";
+}
+
 TEST_F(RenderFixture, WrappedTextStaysInsideItsWidthAndOutlinesSurroundIt) {
   GameObject& box = canvas->createChild("Warning");
   box.localPosition = {300, 600};

@@ -30,6 +30,12 @@ class Drawing {
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
   FontSet& fonts() { return fonts_; }
+  // As the window draws: a frame makes new texts and bakes for a few
+  // milliseconds at most and leaves the rest to the frames after, so a panel
+  // opening with many new labels shows in time, its last labels a frame late.
+  void spreadNewArt();
+  // Some art was left for the next frame: draw again though nothing changed.
+  bool artLeft() const { return texts_.deferred(); }
 
   Drawing(SDL_Renderer* renderer, const DrawingSetup& setup, FontFiles files);
 

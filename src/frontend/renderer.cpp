@@ -272,6 +272,7 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   if (bakesAheadLoads_ < 0) bakesAheadLoads_ = game.sceneLoads();
   else if (bakesAheadLoads_ != game.sceneLoads()) bakesAhead_.clear(), widgetsAhead_.clear(), aheadTarget_.reset();
   texts_.endFrame();
+  widgets_.newFrame();
   baked_.endFrame();
   sprites_.endFrame();
   // A scene just loaded: what it has not shown yet (its panels) is made ready

@@ -38,10 +38,15 @@ TextCache::~TextCache() = default;
 const TextTexture* TextCache::get(const TextKey& key) {
   if (key.text.empty() || key.pixelSize <= 0) return nullptr;
   auto [it, fresh] = entries_.try_emplace(key);
+  if (fresh && budget_.over()) {
+    entries_.erase(it);
+    deferred_ = true;
+    return nullptr;
+  }
   Entry& e = it->second;
   if (fresh || e.lastUsed != frame_) e.framesDrawn += e.framesDrawn < kSettledFrames;
   e.lastUsed = frame_;
-  if (fresh) render(key, e);
+  if (fresh) budget_.spend([&] { render(key, e); });
   return e.failed ? nullptr : &e.tex;
 }
 
@@ -103,6 +108,9 @@ bool TextCache::prepareSome(std::chrono::steady_clock::time_point until) {
 
 void TextCache::endFrame() {
   ++frame_;
+  budget_.newFrame();
+  deferredLast_ = deferred_;
+  deferred_ = false;
   auto drop = [&](const Entry& e) {
     pixels_ -= e.pixels;
     return true;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "frontend/alpha_tiles.h"
+#include "frontend/frame_budget.h"
 #include "frontend/font_set.h"
 #include "frontend/sdl_handles.h"
 
@@ -56,6 +57,14 @@ class TextCache {
   // that stayed on screen is kept for a while after it goes, within a budget.
   void endFrame();
 
+  // New texts a drawn frame renders at most, in time; the rest are left out of
+  // it and rendered by the next frames.
+  void setFrameBudget(FrameBudget::Clock::duration limit) { budget_.setLimit(limit); }
+  // Some text was left out of the last frame drawn (it must be drawn again).
+  bool deferred() const { return deferredLast_; }
+  // Some text has been left out of the frame being drawn.
+  bool deferring() const { return deferred_; }
+
   int renders() const { return renders_; }
   size_t size() const { return entries_.size(); }
   size_t pixels() const { return pixels_; }
@@ -84,6 +93,8 @@ class TextCache {
   uint64_t frame_ = 0;
   size_t pixels_ = 0;
   int renders_ = 0;
+  FrameBudget budget_;
+  bool deferred_ = false, deferredLast_ = false;
 };
 
 }  // namespace frontend

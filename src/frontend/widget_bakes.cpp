@@ -114,8 +114,11 @@ const WidgetBake* WidgetBakes::get(const SpriteTexture& s, const ArtLayout& layo
     if (!ahead_) it->second.ahead = false;
     return it->second.failed ? nullptr : &it->second.bake;
   }
-  if (unsettled) return nullptr;
-  Entry& e = bake(key, s);
+  if (unsettled || (!ahead_ && frameBudget_.over())) return nullptr;
+  Entry* made = nullptr;
+  if (ahead_) made = &bake(key, s);
+  else frameBudget_.spend([&] { made = &bake(key, s); });
+  Entry& e = *made;
   e.ahead = ahead_ && !e.failed;
   evict(key);
   return e.failed ? nullptr : &e.bake;

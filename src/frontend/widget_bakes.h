@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "frontend/alpha_tiles.h"
+#include "frontend/frame_budget.h"
 #include "frontend/sdl_handles.h"
 #include "frontend/sprite_cache.h"
 
@@ -63,6 +64,11 @@ class WidgetBakes {
   void setDirect(bool direct) { direct_ = direct; }
   bool direct() const { return direct_; }
 
+  // Bakes a drawn frame makes at most, in time (those in time to spare are
+  // not counted); past it widgets are drawn straight until a later frame.
+  void setFrameBudget(FrameBudget::Clock::duration limit) { frameBudget_.setLimit(limit); }
+  void newFrame() { frameBudget_.newFrame(); }
+
   size_t size() const { return entries_.size(); }
   size_t pixels() const { return pixels_; }
   int bakes() const { return bakes_; }
@@ -108,6 +114,7 @@ class WidgetBakes {
   size_t pixels_ = 0;
   uint64_t tick_ = 0;
   int bakes_ = 0;
+  FrameBudget frameBudget_;
   bool direct_ = false;
   bool ahead_ = false;
   std::unordered_map<Key, Entry, KeyHash> entries_;

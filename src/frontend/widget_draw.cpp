@@ -205,11 +205,14 @@ void SceneRenderer::drawText(const engine::Text& t, Rect px, float scale) {
   place(*body, x, y);
   const int outline = ok.outline;
   if (outline > 0) {
+    const bool leftBefore = texts_.deferring();
     if (const TextTexture* ot = texts_.get(ok)) {
       const float a = t.outlineColor.a * t.color.a;
       fade(ot->texture, a);
       // The outlined glyphs are `outline` larger on every side.
       blit(r_, *ot, std::round(x) - outline, std::round(y) - outline, a);
+    } else if (!leftBefore && texts_.deferring()) {
+      return;  // its outline is left for the next frame: so is the text
     }
   }
   fade(body->texture, t.color.a);

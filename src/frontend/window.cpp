@@ -149,6 +149,7 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   setup.fontPath = options.fontPath;
   setup.log = &err_;
   drawing_ = std::make_unique<Drawing>(renderer_.get(), setup, std::move(found.files));
+  drawing_->spreadNewArt();
   GymArt gym;
   try {
     app_->openStore();
@@ -360,7 +361,8 @@ bool GameWindow::runOnce(bool wait) {
     dirty_ = false;
     // A zoom that stopped on art still growing on the worker: the grown art is
     // drawn when it comes, though nothing in the scene moves any more.
-    artGrowing_ = drawing_->sprites().growing();
+    // So are texts left for the next frame.
+    artGrowing_ = drawing_->sprites().growing() || drawing_->artLeft();
     if (++presented_ == 1 && reportStartup_) {
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart()).count();
