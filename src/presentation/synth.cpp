@@ -282,15 +282,17 @@ void mixStereo(Stereo& dst, const std::vector<float>& src, size_t offset, float 
 }
 
 // Delayed copies of send, each tap on alternating sides.
-void addEcho(Stereo& dst, const std::vector<float>& send, const Echo& echo, bool wrap) {
+// The echo's repeats of `send` (placed at `offset`, scaled by `gain`), bouncing left and right.
+void addEcho(Stereo& dst, const std::vector<float>& send, const Echo& echo, bool wrap, size_t offset = 0,
+             float gain = 1.f) {
   const size_t d = static_cast<size_t>(toSamples(echo.delay));
-  if (echo.taps <= 0 || d == 0) return;
-  float g = 1.f;
+  if (echo.taps <= 0 || d == 0 || gain == 0.f) return;
+  float g = gain;
   for (int k = 1; k <= echo.taps; ++k) {
     g *= echo.feedback;
     bool leftFirst = (k % 2) == 1;
-    mixInto(dst.l, send, d * static_cast<size_t>(k), g * (leftFirst ? 1.f : 0.35f), wrap);
-    mixInto(dst.r, send, d * static_cast<size_t>(k), g * (leftFirst ? 0.35f : 1.f), wrap);
+    mixInto(dst.l, send, offset + d * static_cast<size_t>(k), g * (leftFirst ? 1.f : 0.35f), wrap);
+    mixInto(dst.r, send, offset + d * static_cast<size_t>(k), g * (leftFirst ? 0.35f : 1.f), wrap);
   }
 }
 
@@ -458,7 +460,8 @@ std::vector<std::int16_t> renderSong(const Song& song) {
   const int spb = samplesPerBeat(song.bpm);
   const size_t frames = static_cast<size_t>(spb) * static_cast<size_t>(std::max(0, song.beats));
   Stereo mix(frames);
-  std::vector<float> send(frames, 0.f);
+  // Each note's echo is laid down with the note (an echo of the sum is the sum
+  // of the echoes), so a loop holds no third full-length buffer for it.
   for (const Voice& v : song.voices) {
     const std::vector<std::string> steps = tokens(v.pattern);
     if (steps.empty() || v.stepsPerBeat <= 0) continue;
@@ -483,13 +486,9 @@ std::vector<std::int16_t> renderSong(const Song& song) {
         it = cache.emplace(key, renderStep(v, body, static_cast<float>(held * stepSeconds * v.gate))).first;
       const size_t offset = static_cast<size_t>(i * spb / v.stepsPerBeat);
       mixStereo(mix, it->second, offset, v.gain * velocity, v.pan, true);
-      if (v.echoSend > 0.f) mixInto(send, it->second, offset, v.gain * velocity * v.echoSend, true);
+      if (v.echoSend > 0.f) addEcho(mix, it->second, song.echo, true, offset, v.gain * velocity * v.echoSend);
     }
   }
-  addEcho(mix, send, song.echo, true);
-  // A loop is long: its echo's buffer goes before the samples are made, so
-  // the three full-length buffers are never held at once with the fourth.
-  std::vector<float>().swap(send);
   return toPcm(mix, song.level);
 }
 
