@@ -3,6 +3,8 @@
 // frame for a widget whose box never settles.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -163,6 +165,24 @@ TEST_F(WidgetBakeFixture, BakedWidgetsMatchTheArtDrawnStraightBySdl) {
   EXPECT_GT(d.lit, 600000);
   EXPECT_LE(d.worst, 3);
   EXPECT_TRUE(log.str().empty()) << log.str();
+}
+
+TEST_F(WidgetBakeFixture, AsTheWindowDrawsAPanelSizedBakeWaitsForTimeToSpare) {
+  image("Frame", {40, 200, 1000, 1400}, "Card");  // a whole panel's frame
+  image("Row", {100, 300, 300, 120}, "Card", Color{0.6f, 1, 0.6f, 1});
+  auto out = makeCanvas(false);
+  out->drawing().spreadNewArt();
+  const frontend::WidgetBakes& bakes = out->drawing().scene().widgetBakes();
+  out->draw(game);
+  EXPECT_EQ(bakes.bakes(), 1) << "the row is baked; the frame is drawn straight";
+  auto reference = makeCanvas(true);
+  reference->draw(game);
+  EXPECT_LE(compare(*out, *reference).worst, 3);
+  out->drawing().scene().prepareSome(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+  EXPECT_EQ(bakes.bakes(), 2) << "the frame is baked in the time to spare";
+  out->draw(game);
+  EXPECT_EQ(bakes.bakes(), 2);
+  EXPECT_LE(compare(*out, *reference).worst, 3);
 }
 
 TEST_F(WidgetBakeFixture, AWidgetThatKeepsChangingItsBoxIsDrawnStraightUntilItSettles) {

@@ -11,7 +11,8 @@ class FrameBudget {
  public:
   using Clock = std::chrono::steady_clock;
   void setLimit(Clock::duration limit) { limit_ = limit; }
-  bool over() const { return limit_.count() > 0 && spent_ >= limit_; }
+  bool limited() const { return limit_.count() > 0; }
+  bool over() const { return limited() && spent_ >= limit_; }
   // Times `make` against the frame's budget.
   template <class Make>
   void spend(Make&& make) {

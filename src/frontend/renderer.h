@@ -136,6 +136,8 @@ class SceneRenderer {
   // Bakes listed looks whose sprite has its texture at the size the drawing
   // will ask for, until `until`; true when time ran out with some ready.
   bool bakeAheadSome(std::chrono::steady_clock::time_point until);
+  // Queues a widget drawn straight for its bake in time to spare.
+  void bakeLater(const engine::Image& img, bool pressed, bool disabled, engine::Rect px, float scale);
 
   SDL_Renderer* r_;
   int preparedLoads_ = -1;  // the scene load whose art was last prepared

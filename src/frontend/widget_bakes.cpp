@@ -17,6 +17,9 @@ constexpr int kSettle = 30;
 // Beyond these the bookkeeping starts afresh or lets go of the oldest bakes.
 constexpr size_t kMaxOwners = 4096;
 constexpr size_t kMaxEntries = 2048;
+// With a frame budget, a bake this large (a third of a million pixels, a few
+// milliseconds) is made in time to spare, not in a drawn frame.
+constexpr long kLargestFrameBake = 320 * 1024;
 // Fill tiles: opaque, so SDL blends them with its per-surface alpha blitter.
 constexpr int kSwatchW = 512, kSwatchH = 128;
 constexpr size_t kMaxSwatches = 16;
@@ -106,6 +109,7 @@ const WidgetBake* WidgetBakes::get(const SpriteTexture& s, const ArtLayout& layo
   key.rgb = (static_cast<uint32_t>(rgb.r) << 16) | (static_cast<uint32_t>(rgb.g) << 8) | rgb.b;
   key.layout = layout;
   ++tick_;
+  declined_ = false;
   const size_t hash = KeyHash{}(key);
   const bool unsettled = restless(owner, hash);
   auto it = entries_.find(key);
@@ -114,7 +118,12 @@ const WidgetBake* WidgetBakes::get(const SpriteTexture& s, const ArtLayout& layo
     if (!ahead_) it->second.ahead = false;
     return it->second.failed ? nullptr : &it->second.bake;
   }
-  if (unsettled || (!ahead_ && frameBudget_.over())) return nullptr;
+  if (unsettled) return nullptr;
+  if (!ahead_ && (frameBudget_.over() ||
+                  (frameBudget_.limited() && static_cast<long>(layout.width) * layout.height > kLargestFrameBake))) {
+    declined_ = true;
+    return nullptr;
+  }
   Entry* made = nullptr;
   if (ahead_) made = &bake(key, s);
   else frameBudget_.spend([&] { made = &bake(key, s); });
@@ -133,9 +142,9 @@ WidgetBakes::Entry& WidgetBakes::bake(const Key& key, const SpriteTexture& s) {
     art = tinted(art.get(), {static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8),
                              static_cast<Uint8>(key.rgb), 255});
   if (!art) return e;
-  // Measured with its looks: a widget that swaps its art (the title's figure)
-  // redraws only the tiles where the two differ.
-  TiledTexture made = makeTiledTexture(renderer_, art.get(), AlphaTiles::measure(art.get(), true));
+  // Whole art is measured with its looks: a widget that swaps it (the title's
+  // figure) redraws only the tiles where the two differ. A stretched frame never swaps.
+  TiledTexture made = makeTiledTexture(renderer_, art.get(), AlphaTiles::measure(art.get(), key.layout.count == 1));
   if (!made.texture) return e;
   e.bake.texture = made.texture.get();
   e.bake.width = made.width;

@@ -66,8 +66,11 @@ class WidgetBakes {
 
   // Bakes a drawn frame makes at most, in time (those in time to spare are
   // not counted); past it widgets are drawn straight until a later frame.
+  // A bake larger than a frame can afford (a whole panel's frame) waits for
+  // time to spare; `declined()` tells the caller that this one was left.
   void setFrameBudget(FrameBudget::Clock::duration limit) { frameBudget_.setLimit(limit); }
   void newFrame() { frameBudget_.newFrame(); }
+  bool declined() const { return declined_; }
 
   size_t size() const { return entries_.size(); }
   size_t pixels() const { return pixels_; }
@@ -115,6 +118,7 @@ class WidgetBakes {
   uint64_t tick_ = 0;
   int bakes_ = 0;
   FrameBudget frameBudget_;
+  bool declined_ = false;  // the last get left its bake for time to spare
   bool direct_ = false;
   bool ahead_ = false;
   std::unordered_map<Key, Entry, KeyHash> entries_;

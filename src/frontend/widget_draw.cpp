@@ -94,6 +94,7 @@ void SceneRenderer::drawImageComponent(const GameObject& o, const engine::Image&
 
 bool SceneRenderer::drawImageAs(const engine::Image& img, bool pressed, bool disabled, Rect px, float scale,
                                 const void* owner, bool ahead) {
+  const Rect asked = px;
   ImageStyle st;
   st.color = img.color;
   if (pressed) st.color = shade(st.color, kPressedShade);
@@ -131,7 +132,19 @@ bool SceneRenderer::drawImageAs(const engine::Image& img, bool pressed, bool dis
   }
   if (!t || (ahead && !drawAhead())) return false;
   drawImage(r_, snapToPixels(px), t, st, bakes(), owner);
+  // Drawn straight: its bake was left for time to spare.
+  if (!ahead && software_ && widgets_.declined()) bakeLater(img, pressed, disabled, asked, scale);
   return true;
+}
+
+void SceneRenderer::bakeLater(const engine::Image& img, bool pressed, bool disabled, Rect px, float scale) {
+  constexpr size_t kMostWaiting = 64;
+  if (widgetsAhead_.size() >= kMostWaiting) return;
+  for (const WidgetLook& w : widgetsAhead_)
+    if (w.image.sprite == img.sprite && w.pressed == pressed && w.disabled == disabled && w.box.x == px.x &&
+        w.box.y == px.y && w.box.w == px.w && w.box.h == px.h && w.scale == scale)
+      return;
+  widgetsAhead_.push_back({img, px, scale, pressed, disabled});
 }
 
 void SceneRenderer::drawSlider(const engine::Slider& s, Rect px, float scale) {
