@@ -144,4 +144,57 @@ TEST(FrontendWindowLoop, AHiddenWindowKeepsTheGamesTimeAndItsSoundComesBack) {
   EXPECT_EQ(window.framesPresented(), presented0 + 1) << "and the window is drawn at once";
 }
 
+// The battery saver: while the figure lifts, at most 30 frames a second are
+// drawn and the logic keeps its 60 steps; left alone a second, the loop wakes
+// ten times a second and still steps 60; the first input ends the rest at once.
+TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsWhenNothingMoves) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::ostringstream err;
+  frontend::GameWindow window(testsupport::gameOptions(false), err);
+  ASSERT_TRUE(window.ok()) << window.error();
+  engine::Game& game = window.app().game();
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  while (game.sceneName() != "Main" && Clock::now() < until && window.runOnce()) {
+  }
+  ASSERT_EQ(game.sceneName(), "Main");
+  DataCtrl::dataCtrl->frameCap = 1;
+  engine::GameObject* tapArea = game.findWidget("TapArea");
+  ASSERT_NE(tapArea, nullptr);
+  auto run = [&](double seconds, bool tapping, int& wakes, int& presented, int64_t& frames) {
+    const auto from = Clock::now();
+    const int presented0 = window.framesPresented();
+    const int64_t frame0 = game.frame();
+    wakes = 0;
+    auto nextTap = from;
+    while (Clock::now() - from < std::chrono::duration<double>(seconds) && window.runOnce()) {
+      ++wakes;
+      if (tapping && Clock::now() >= nextTap) {
+        game.pressWidget(*tapArea);
+        game.releaseWidget(*tapArea);
+        nextTap += std::chrono::milliseconds(100);
+      }
+    }
+    presented = window.framesPresented() - presented0;
+    frames = game.frame() - frame0;
+  };
+  int wakes = 0, presented = 0;
+  int64_t frames = 0;
+  run(2, true, wakes, presented, frames);
+  EXPECT_GE(presented, 40) << "lifting, the figure moves on every drawn frame";
+  EXPECT_LE(presented, 62) << "at most 30 frames a second";
+  EXPECT_NEAR(static_cast<double>(frames), 120, 6) << "the logic keeps 60 steps a second";
+  run(3, false, wakes, presented, frames);  // settling: the lift and its pickups end, a second passes
+  run(2, false, wakes, presented, frames);
+  EXPECT_LE(wakes, 2 * 10 + 3) << "at rest the loop wakes ten times a second (drawn: " << presented << ")";
+  EXPECT_NEAR(static_cast<double>(frames), 120, 8) << "and the logic still keeps its pace";
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  SDL_PushEvent(&e);
+  const int64_t before = game.frame();
+  window.runOnce();
+  EXPECT_GT(game.frame(), before) << "input ends the rest: the logic takes it at once";
+  DataCtrl::dataCtrl->frameCap = 0;
+}
+
 }  // namespace

@@ -27,6 +27,12 @@ constexpr double kHiddenWakeSeconds = 0.25;
 // countdowns keep time. A longer gap than a wake and a margin is a stall.
 constexpr double kCatchUpPieceSeconds = 4.0 / 60;
 constexpr double kHiddenCatchUpSeconds = kHiddenWakeSeconds + 0.1;
+// With the battery saver on and nothing shown changing nor touched for a
+// second, the loop wakes ten times a second and steps the six logic frames it
+// owes: the game keeps its pace, its first input after the rest waits for
+// the next wake (at once where the window can wait for input).
+constexpr double kSaverRestAfterSeconds = 1.0;
+constexpr double kSaverRestWakeSeconds = 0.1;
 // Work done ahead stops this long before the next logic tick is due.
 constexpr double kSpareMarginSeconds = 0.004;
 
@@ -133,6 +139,9 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   }
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // Drivers whose wait for input sleeps (the others poll every millisecond).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  waitsForInput_ = driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
   SDL_StopTextInput();  // desktops start with text input on; only a focused field wants it
 
   // The gym's art is listed from the save that was opened, before the game
@@ -222,7 +231,9 @@ void GameWindow::setVisible(bool visible) {
 void GameWindow::stepLogic(double t) {
   double due = t - lastAdvance_;
   lastAdvance_ = t;
-  if (hiddenSinceStep_) {
+  // After a slow wake (hidden, or the saver at rest) more frames are owed than
+  // one advance steps: they are stepped in pieces.
+  if (hiddenSinceStep_ || resting_) {
     due = std::min(due, kHiddenCatchUpSeconds);
     for (; due > kCatchUpPieceSeconds; due -= kCatchUpPieceSeconds) app_->advance(kCatchUpPieceSeconds);
   }
@@ -230,12 +241,34 @@ void GameWindow::stepLogic(double t) {
   hiddenSinceStep_ = !visible_;
   // The battery saver wakes half as often and steps two logic frames each
   // time, so at most 30 frames a second are drawn while the logic keeps its pace.
-  const double wake = !visible_ ? kHiddenWakeSeconds : core::frameCapOn() ? 1.0 / core::kSaverFramesPerSecond : kTickSeconds;
+  resting_ = visible_ && core::frameCapOn() && t - lastActive_ >= kSaverRestAfterSeconds;
+  const double wake = !visible_  ? kHiddenWakeSeconds
+                      : resting_ ? kSaverRestWakeSeconds
+                      : core::frameCapOn() ? 1.0 / core::kSaverFramesPerSecond
+                                           : kTickSeconds;
   nextTick_ += wake;
   if (nextTick_ < t - 0.1) nextTick_ = t + wake;  // after a stall, start afresh
 }
 
 void GameWindow::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      lastActive_ = now();
+      if (resting_) nextTick_ = std::min(nextTick_, lastActive_);  // the logic takes it at once
+      resting_ = false;
+      break;
+    default:
+      break;
+  }
   if (input_.translate(e, view_, pixelRatio_, app_->game().input())) return;
   switch (e.type) {
     case SDL_QUIT:
@@ -313,8 +346,14 @@ bool GameWindow::runOnce(bool wait) {
   // then takes what came meanwhile: waiting on events instead wakes no sooner
   // for the game, and a video driver that cannot wait for them (the off-screen
   // one) polls every millisecond.
-  if (waitMs > 0 && wait) SDL_Delay(static_cast<Uint32>(waitMs));
   SDL_Event e;
+  if (waitMs > 0 && wait) {
+    if (resting_ && waitsForInput_) {
+      if (SDL_WaitEventTimeout(&e, waitMs)) handle(e);
+    } else {
+      SDL_Delay(static_cast<Uint32>(waitMs));
+    }
+  }
   while (SDL_PollEvent(&e)) handle(e);
   t = now();
   if (t >= nextTick_) stepLogic(t);
@@ -339,6 +378,8 @@ bool GameWindow::runOnce(bool wait) {
   // The scene changes only in a logic frame, so a wake for input alone skips the check.
   if (game.frame() == signedFrame_ && !dirty_ && !artGrowing_ && !game.focusedField()) return true;
   signedFrame_ = game.frame();
+  const bool drewBefore = drewLastCheck_;
+  drewLastCheck_ = false;
   uint64_t sig = sceneSignature(game, view_, software_);
   if (game.focusedField()) sig ^= static_cast<uint64_t>(std::fmod(t, 1.0) < 0.6) * 0x9e3779b97f4a7c15ULL;
   if (sig != lastSignature_ || dirty_ || artGrowing_) {
@@ -359,6 +400,10 @@ bool GameWindow::runOnce(bool wait) {
     }
     lastSignature_ = sig;
     dirty_ = false;
+    // Drawn while at rest: one change (a blink) leaves the rest as it is; two
+    // wakes in a row with something new are motion, drawn at the saver's pace.
+    if (!resting_ || drewBefore) lastActive_ = t;
+    drewLastCheck_ = true;
     // A zoom that stopped on art still growing on the worker: the grown art is
     // drawn when it comes, though nothing in the scene moves any more.
     // So are texts left for the next frame.

@@ -87,6 +87,10 @@ class GameWindow {
   bool hidden_ = false;   // the game was told it is in the background
   bool visible_ = true;   // anything of the window is on screen
   bool hiddenSinceStep_ = false;  // the time since the last step was spent hidden
+  double lastActive_ = 0;  // when a frame was last drawn or input last came
+  bool resting_ = false;   // the battery saver's slow wakes: nothing moves
+  bool drewLastCheck_ = false;  // the last redraw check found something new
+  bool waitsForInput_ = false;  // the video driver can sleep until input comes
   bool textInput_ = false;
   bool quit_ = false;
   bool reportStartup_ = false;
