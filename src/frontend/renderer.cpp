@@ -269,8 +269,13 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
   }
   // Once another scene than the one shown while they were listed is drawn
   // (the gym), looks not baked in time are left to the drawing.
-  if (bakesAheadLoads_ < 0) bakesAheadLoads_ = game.sceneLoads();
-  else if (bakesAheadLoads_ != game.sceneLoads()) bakesAhead_.clear(), widgetsAhead_.clear(), aheadTarget_.reset();
+  // (Once: what is queued after that, a widget drawn straight, waits for time to spare.)
+  if (bakesAheadLoads_ < 0) {
+    bakesAheadLoads_ = game.sceneLoads();
+  } else if (bakesAheadLoads_ != game.sceneLoads()) {
+    bakesAhead_.clear(), widgetsAhead_.clear(), aheadTarget_.reset();
+    bakesAheadLoads_ = game.sceneLoads();
+  }
   texts_.endFrame();
   widgets_.newFrame();
   baked_.endFrame();
