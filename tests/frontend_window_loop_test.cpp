@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 #include "core/data_ctrl.h"
@@ -95,6 +96,13 @@ TEST(FrontendMixerSuspend, HiddenSoundComesBackAsTheGameLeftIt) {
   mixer.suspend(7);  // ends hidden: the mixer goes with the device closed
 }
 
+// The real window on the off-screen video driver, its sound on the dummy one.
+std::unique_ptr<frontend::GameWindow> offscreenWindow(std::ostringstream& err) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return std::make_unique<frontend::GameWindow>(testsupport::gameOptions(false), err);
+}
+
 void pushWindowEvent(Uint8 which) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -106,11 +114,10 @@ void pushWindowEvent(Uint8 which) {
 // the game's clock and a stored countdown where real time says; shown again,
 // the music plays.
 TEST(FrontendWindowLoop, AHiddenWindowKeepsTheGamesTimeAndItsSoundComesBack) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::ostringstream err;
-  frontend::GameWindow window(testsupport::gameOptions(false), err);
-  ASSERT_TRUE(window.ok()) << window.error();
+  const std::unique_ptr<frontend::GameWindow> opened = offscreenWindow(err);
+  ASSERT_TRUE(opened->ok()) << opened->error();
+  frontend::GameWindow& window = *opened;
   engine::Game& game = window.app().game();
   const auto musicPlays = [&] {
     return window.audio() && AudioManager::instance && window.audio()->isPlaying(AudioManager::instance->BGMSource->id()) &&
@@ -148,11 +155,10 @@ TEST(FrontendWindowLoop, AHiddenWindowKeepsTheGamesTimeAndItsSoundComesBack) {
 // drawn and the logic keeps its 60 steps; left alone a second, the loop wakes
 // ten times a second and still steps 60; the first input ends the rest at once.
 TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsWhenNothingMoves) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::ostringstream err;
-  frontend::GameWindow window(testsupport::gameOptions(false), err);
-  ASSERT_TRUE(window.ok()) << window.error();
+  const std::unique_ptr<frontend::GameWindow> opened = offscreenWindow(err);
+  ASSERT_TRUE(opened->ok()) << opened->error();
+  frontend::GameWindow& window = *opened;
   engine::Game& game = window.app().game();
   const auto until = Clock::now() + std::chrono::seconds(20);
   while (game.sceneName() != "Main" && Clock::now() < until && window.runOnce()) {

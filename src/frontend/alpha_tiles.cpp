@@ -69,9 +69,9 @@ void sum(const Uint32* row, int x0, int x1, int from, int to, uint64_t* s) {
 
 AlphaTileRows::AlphaTileRows(int w, int h, bool looks) : w_(std::max(w, 0)), h_(std::max(h, 0)), looks_(looks) {
   if (w <= 0 || h <= 0) return;
-  if (looks_) sums_.assign(static_cast<size_t>((w + AlphaTiles::kTile - 1) / AlphaTiles::kTile) * 4, 0);
   t_.cols = (w + AlphaTiles::kTile - 1) / AlphaTiles::kTile;
   t_.rows = (h + AlphaTiles::kTile - 1) / AlphaTiles::kTile;
+  if (looks_) sums_.assign(static_cast<size_t>(t_.cols) * 4, 0);
   t_.kinds.assign(static_cast<size_t>(t_.cols) * t_.rows, AlphaTiles::Empty);
   lo_.assign(static_cast<size_t>(t_.cols) * 4, 0xffffffffu), hi_.assign(static_cast<size_t>(t_.cols) * 4, 0);
 }

@@ -100,6 +100,7 @@ bool WidgetBakes::restless(const void* owner, size_t keyHash) {
 }
 
 const WidgetBake* WidgetBakes::get(const SpriteTexture& s, const ArtLayout& layout, SDL_Color rgb, const void* owner) {
+  declined_ = false;
   if (!s.pixels || !s.texture || layout.count <= 0 || layout.width <= 0 || layout.height <= 0) return nullptr;
   Key key;
   key.sprite = &s;
@@ -109,7 +110,6 @@ const WidgetBake* WidgetBakes::get(const SpriteTexture& s, const ArtLayout& layo
   key.rgb = (static_cast<uint32_t>(rgb.r) << 16) | (static_cast<uint32_t>(rgb.g) << 8) | rgb.b;
   key.layout = layout;
   ++tick_;
-  declined_ = false;
   const size_t hash = KeyHash{}(key);
   const bool unsettled = restless(owner, hash);
   auto it = entries_.find(key);

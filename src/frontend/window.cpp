@@ -263,8 +263,8 @@ void GameWindow::handle(const SDL_Event& e) {
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
       lastActive_ = now();
-      if (resting_) nextTick_ = std::min(nextTick_, lastActive_);  // the logic takes it at once
-      resting_ = false;
+      // The logic takes it at once; the step still knows it follows a rest.
+      if (resting_) nextTick_ = std::min(nextTick_, lastActive_);
       break;
     default:
       break;
@@ -345,7 +345,8 @@ bool GameWindow::runOnce(bool wait) {
   // Input only acts at a logic tick, so the loop sleeps until the tick and
   // then takes what came meanwhile: waiting on events instead wakes no sooner
   // for the game, and a video driver that cannot wait for them (the off-screen
-  // one) polls every millisecond.
+  // one) polls every millisecond. Only the saver's long rest waits on input,
+  // where the driver can, so a tap ends it at once.
   SDL_Event e;
   if (waitMs > 0 && wait) {
     if (resting_ && waitsForInput_) {
