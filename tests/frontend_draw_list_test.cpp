@@ -40,7 +40,8 @@ struct Target {
 };
 
 // A texture with a soft-edged disc and a stripe, so stretching and turning show.
-SDL_Texture* artFor(SDL_Renderer* r, int size, Uint32 seed) {
+// `streaming`: the kind of texture the software renderer's copies read straight.
+SDL_Texture* artFor(SDL_Renderer* r, int size, Uint32 seed, bool streaming = false) {
   frontend::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
   auto* px = static_cast<Uint32*>(s->pixels);
   for (int y = 0; y < size; ++y)
@@ -50,7 +51,9 @@ SDL_Texture* artFor(SDL_Renderer* r, int size, Uint32 seed) {
       const Uint32 rgb = (x / 3 + y + seed) % 7 < 2 ? 0x202020 : (0x40A0F0 ^ (seed * 0x10305));
       px[y * (s->pitch / 4) + x] = (a << 24) | (rgb & 0xFFFFFF);
     }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s.get());
+  SDL_Texture* t = streaming ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size, size)
+                             : SDL_CreateTextureFromSurface(r, s.get());
+  if (streaming) SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return t;
 }
@@ -129,32 +132,58 @@ struct DrawListTest : ::testing::Test {
   Target incremental, whole;
   std::vector<SDL_Texture*> artA, artB;  // the same art on each renderer
   IncrementalFrames frames;
+  // With copies made straight into the images: the whole frame goes by a list
+  // too, and a third image drawn by SDL alone shows how far the two ways part.
+  bool straight = false;
+  Target bySdl;
+  std::vector<SDL_Texture*> artC;
+  IncrementalFrames wholeFrames;
+  int straightCalls = 0, worstAgainstSdl = 0;
 
   void SetUp() override {
-    ASSERT_TRUE(incremental.renderer && whole.renderer);
+    ASSERT_TRUE(incremental.renderer && whole.renderer && bySdl.renderer);
+    makeArt(false);
+  }
+  void makeArt(bool streaming) {
+    dropArt();
     for (int i = 0; i < 3; ++i) {
-      artA.push_back(artFor(incremental.renderer.get(), 24 + 16 * i, i));
-      artB.push_back(artFor(whole.renderer.get(), 24 + 16 * i, i));
+      artA.push_back(artFor(incremental.renderer.get(), 24 + 16 * i, i, streaming));
+      artB.push_back(artFor(whole.renderer.get(), 24 + 16 * i, i, streaming));
+      artC.push_back(artFor(bySdl.renderer.get(), 24 + 16 * i, i, streaming));
     }
   }
-  void TearDown() override {
-    for (auto* t : artA) SDL_DestroyTexture(t);
-    for (auto* t : artB) SDL_DestroyTexture(t);
+  void dropArt() {
+    for (auto* list : {&artA, &artB, &artC}) {
+      for (auto* t : *list) SDL_DestroyTexture(t);
+      list->clear();
+    }
   }
+  void TearDown() override { dropArt(); }
   // Draws `s` both ways and returns what the incremental pass did.
   DamageStats both(const Scene& s) {
-    const DamageStats st = frames.draw(incremental.renderer.get(), [&] { s.draw(incremental.renderer.get(), artA); });
-    s.draw(whole.renderer.get(), artB);
+    SDL_Surface* screen = straight ? incremental.surface.get() : nullptr;
+    const DamageStats st = frames.draw(incremental.renderer.get(), screen, [&] { s.draw(incremental.renderer.get(), artA); });
+    if (straight) {
+      wholeFrames.invalidate();
+      wholeFrames.draw(whole.renderer.get(), whole.surface.get(), [&] { s.draw(whole.renderer.get(), artB); });
+      s.draw(bySdl.renderer.get(), artC);
+      SDL_RenderPresent(bySdl.renderer.get());
+      straightCalls += st.straight;
+    } else {
+      s.draw(whole.renderer.get(), artB);
+    }
     SDL_RenderPresent(incremental.renderer.get());
     SDL_RenderPresent(whole.renderer.get());
+    if (straight) worstAgainstSdl = std::max(worstAgainstSdl, worstDifference(whole.surface.get(), bySdl.surface.get()));
     return st;
   }
+  void playRandomFrames(unsigned seed);
 };
 
 }  // namespace
 
-TEST_F(DrawListTest, OnlyTheDamageIsRedrawnAndEveryPixelAgreesWithAWholeFrame) {
-  for (unsigned seed : {11u, 12u, 13u}) {
+// 150 frames of random changes to a random scene, each drawn both ways.
+void DrawListTest::playRandomFrames(unsigned seed) {
   std::mt19937 rng(seed);
   auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -196,7 +225,21 @@ TEST_F(DrawListTest, OnlyTheDamageIsRedrawnAndEveryPixelAgreesWithAWholeFrame) {
     ASSERT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0) << "seed " << seed << ", frame " << frame;
   }
   EXPECT_GT(partial, 100);  // most frames really were drawn in part
-  }
+}
+
+TEST_F(DrawListTest, OnlyTheDamageIsRedrawnAndEveryPixelAgreesWithAWholeFrame) {
+  // 21: a stretched copy held whole by one damaged rectangle and cut by another.
+  for (unsigned seed : {11u, 12u, 13u, 21u}) playRandomFrames(seed);
+}
+
+TEST_F(DrawListTest, CopiesMadeStraightIntoTheImageAgreeWithAWholeFrameAndWithSdl) {
+  straight = true;
+  makeArt(true);
+  playRandomFrames(21);
+  EXPECT_GT(straightCalls, 100);
+  // Rounding to the nearest step where SDL drops the remainder: a step or so a
+  // layer, over the layers of the scene.
+  EXPECT_LE(worstAgainstSdl, 4);
 }
 
 TEST_F(DrawListTest, ATextureRewrittenInPlaceOrANewOneAtAnOldAddressIsDamage) {
@@ -254,7 +297,7 @@ TEST_F(DrawListTest, SwappingArtRedrawsOnlyTheTilesThatLookDifferent) {
       gfx::fillRectF(r, &all);
       frontend::drawByTiles(r, t, f.tiles, 70, 90, 160, 128, false);
     };
-    const DamageStats st = frames.draw(incremental.renderer.get(), [&] { paint(incremental.renderer.get(), f.tex[0]); });
+    const DamageStats st = frames.draw(incremental.renderer.get(), nullptr, [&] { paint(incremental.renderer.get(), f.tex[0]); });
     paint(whole.renderer.get(), f.tex[1]);
     SDL_RenderPresent(incremental.renderer.get());
     SDL_RenderPresent(whole.renderer.get());

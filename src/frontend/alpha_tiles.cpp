@@ -1,6 +1,7 @@
 #include "frontend/alpha_tiles.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -115,10 +116,39 @@ AlphaTiles AlphaTileRows::finish() {
   return std::move(t_);
 }
 
+namespace {
+bool isSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// On the software renderer, a streaming texture: its pixels stay where a lock
+// finds them, so the frame's plain copies read them straight.
+TexturePtr streamingCopy(SDL_Renderer* r, SDL_Surface* s, const AlphaTiles& tiles) {
+  SurfacePtr converted;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    converted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted) return nullptr;
+    s = converted.get();
+  }
+  const Uint32 format = !tiles.empty() && tiles.allSolid() ? opaqueFormat(r) : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  TexturePtr t(SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h));
+  void* px = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t.get(), nullptr, &px, &pitch) != 0) return nullptr;
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(static_cast<char*>(px) + static_cast<size_t>(y) * pitch,
+                static_cast<const char*>(s->pixels) + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(s->w) * 4);
+  SDL_UnlockTexture(t.get());
+  return t;
+}
+}  // namespace
+
 TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s, AlphaTiles tiles) {
   TiledTexture out;
   if (!s) return out;
-  out.texture.reset(SDL_CreateTextureFromSurface(r, s));
+  if (isSoftware(r)) out.texture = streamingCopy(r, s, tiles);
+  if (!out.texture) out.texture.reset(SDL_CreateTextureFromSurface(r, s));
   if (!out.texture) return out;
   SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);
   out.width = s->w;
@@ -157,13 +187,6 @@ AlphaTiles AlphaTiles::measure(SDL_Surface* s, bool looks) {
   if (argb != s) SDL_FreeSurface(argb);
   return rows.finish();
 }
-
-namespace {
-bool isSoftware(SDL_Renderer* r) {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-}  // namespace
 
 Uint32 opaqueFormat(SDL_Renderer* r) {
   SDL_Window* w = r && isSoftware(r) ? SDL_RenderGetWindow(r) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "frontend/hash_mix.h"
 #include "frontend/sdl_handles.h"
+#include "frontend/soft_blit.h"
 
 #include <algorithm>
 #include <atomic>
@@ -430,12 +431,11 @@ bool DrawList::damage(const DrawList& previous, SDL_Rect output, std::vector<SDL
     for (const Op& op : ops_) {
       if (op.exact) continue;
       SDL_Rect b = meet(op.bounds, output);
-      bool touches = false, inside = false;
-      for (const SDL_Rect& d : out) {
-        touches = touches || intersects(d, b);
-        inside = inside || contains(d, b);
-      }
-      if (!touches || inside) continue;
+      // Every rectangle reaching into it draws it cut: one holding it whole is
+      // not enough while another cuts it (its rows would be drawn twice, unlike).
+      bool cut = false;
+      for (const SDL_Rect& d : out) cut = cut || (intersects(d, b) && !contains(d, b));
+      if (!cut) continue;
       for (size_t i = 0; i < out.size();) {
         if (intersects(out[i], b)) {
           b = unite(b, out[i]);
@@ -455,7 +455,60 @@ bool DrawList::damage(const DrawList& previous, SDL_Rect output, std::vector<SDL
   return total * 10 < area(output) * 7;  // most of the screen: one plain pass is cheaper
 }
 
+namespace {
+
+bool plainFormat(Uint32 f) { return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888; }
+
+// The image a software renderer draws on, when copies can go straight into
+// it: a format the straight copies know, no scale and no viewport offset.
+SDL_Surface* straightTarget(SDL_Renderer* r, SDL_Surface* screen, SDL_Rect output) {
+  if (!screen || SDL_GetRenderTarget(r) || SDL_MUSTLOCK(screen) || !plainFormat(screen->format->format) || screen->w != output.w ||
+      screen->h != output.h)
+    return nullptr;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r, &sx, &sy);
+  SDL_Rect port;
+  SDL_RenderGetViewport(r, &port);
+  return sx == 1 && sy == 1 && port.x == 0 && port.y == 0 ? screen : nullptr;
+}
+
+}  // namespace
+
+bool DrawList::copyStraight(const Op& op, const SDL_Rect* within) const {
+  if (op.kind != Copy || !op.exact || (op.blend != SDL_BLENDMODE_NONE && op.blend != SDL_BLENDMODE_BLEND)) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  // Streaming textures of the software renderer keep their pixels where a lock finds them.
+  if (SDL_QueryTexture(op.tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+      !plainFormat(format))
+    return false;
+  const SDL_Rect src = op.hasSrc ? op.src : SDL_Rect{0, 0, tw, th};
+  if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+  // Where the software renderer puts it: the box truncated, the clip, the damage.
+  const SDL_Rect box{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), src.w, src.h};
+  SDL_Rect v = meet(box, {0, 0, screen_->w, screen_->h});
+  if (op.clipped) v = meet(v, op.clip);
+  if (within) v = meet(v, *within);
+  if (v.w <= 0 || v.h <= 0) return true;
+  void* px = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(op.tex, nullptr, &px, &pitch) != 0) return false;
+  // Calls SDL still holds go first, as they were made before this one.
+  if (queued_) SDL_RenderFlush(renderer_);
+  queued_ = false;
+  const softblit::Pixels from{static_cast<uint32_t*>(px), pitch / 4, tw, th, format == SDL_PIXELFORMAT_ARGB8888};
+  softblit::Pixels to{static_cast<uint32_t*>(screen_->pixels), screen_->pitch / 4, screen_->w, screen_->h,
+                      screen_->format->format == SDL_PIXELFORMAT_ARGB8888};
+  softblit::copy(from, src.x + v.x - box.x, src.y + v.y - box.y, to, v.x, v.y, v.w, v.h, {op.r, op.g, op.b, op.a},
+                 op.blend == SDL_BLENDMODE_BLEND);
+  SDL_UnlockTexture(op.tex);
+  ++straight_;
+  return true;
+}
+
 void DrawList::runOp(const Op& op, const SDL_Rect* within) const {
+  if (screen_ && copyStraight(op, within)) return;
+  queued_ = true;
   SDL_Rect clip{};
   const bool clipped = op.clipped || within;
   if (op.clipped) clip = op.clip;
@@ -493,8 +546,12 @@ size_t DrawList::firstVisible(const SDL_Rect& d) const {
   return 0;
 }
 
-DamageStats DrawList::run(const DrawList* previous, SDL_Rect output) {
+DamageStats DrawList::run(const DrawList* previous, SDL_Rect output, SDL_Surface* screen) {
   DamageStats st;
+  screen_ = straightTarget(renderer_, screen, output);
+  if (screen_) SDL_RenderFlush(renderer_);
+  queued_ = false;
+  straight_ = 0;
   std::vector<SDL_Rect> rects;
   st.full = !previous || previous->renderer_ != renderer_ || previous->empty() || !damage(*previous, output, rects);
   if (st.full) {
@@ -515,6 +572,8 @@ DamageStats DrawList::run(const DrawList* previous, SDL_Rect output) {
     st.damaged = std::move(rects);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  screen_ = nullptr;
+  st.straight = straight_;
   // Textures let go of stay until the list recording round this one has run too.
   if (!gRecording) releaseHeld();
   return st;

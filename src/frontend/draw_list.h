@@ -38,6 +38,7 @@ struct DamageStats {
   int rects = 0;          // damaged rectangles drawn
   long pixels = 0;        // their area
   int calls = 0;          // calls run
+  int straight = 0;       // of them, copies made straight into the image's memory
   std::vector<SDL_Rect> damaged;  // the rectangles drawn again (empty when full)
 };
 
@@ -54,7 +55,9 @@ class DrawList {
 
   // Runs this frame on its renderer. With `previous` (the frame last run on the
   // same target, its pixels still there) only the damage is drawn; without, all.
-  DamageStats run(const DrawList* previous, SDL_Rect output);
+  // `screen`: the image a software renderer draws on, where plain copies at
+  // the art's own size are made straight into its memory (null: all by SDL).
+  DamageStats run(const DrawList* previous, SDL_Rect output, SDL_Surface* screen = nullptr);
 
   // One recorded call.
   enum Kind : uint8_t { Copy, CopyEx, Fill, Geometry };
@@ -83,6 +86,9 @@ class DrawList {
   void finish(Op& op, SDL_FRect reach);
   bool same(const Op& a, const DrawList& other, const Op& b) const;
   void runOp(const Op& op, const SDL_Rect* within) const;
+  // Makes a plain copy itself on `screen_`; false: it is left to SDL.
+  bool copyStraight(const Op& op, const SDL_Rect* within) const;
+  mutable int straight_ = 0;
   // The first call worth running in `d`: the last one that overwrites all of it.
   size_t firstVisible(const SDL_Rect& d) const;
   // The damage against `previous`, as disjoint rectangles; false: draw all.
@@ -102,6 +108,8 @@ class DrawList {
   mutable Matching matching_;
 
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* screen_ = nullptr;  // while running: where copies go straight
+  mutable bool queued_ = false;    // SDL holds calls of this run not yet made
   DrawList* outer_ = nullptr;  // the list that was recording when this one began
   std::vector<Op> ops_;
   std::vector<SDL_Vertex> vertices_;
@@ -119,15 +127,16 @@ class DrawList {
 // them: each frame's calls are recorded, then only its damage is drawn.
 class IncrementalFrames {
  public:
+  // `screen`: as for DrawList::run.
   template <class DrawAll>
-  DamageStats draw(SDL_Renderer* r, DrawAll&& drawAll) {
+  DamageStats draw(SDL_Renderer* r, SDL_Surface* screen, DrawAll&& drawAll) {
     DrawList& now = lists_[current_];
     now.begin(r);
     drawAll();
     now.end();
     SDL_Rect output{0, 0, 0, 0};
     SDL_GetRendererOutputSize(r, &output.w, &output.h);
-    last_ = now.run(valid_ ? &lists_[1 - current_] : nullptr, output);
+    last_ = now.run(valid_ ? &lists_[1 - current_] : nullptr, output, screen);
     valid_ = true;
     current_ = 1 - current_;
     return last_;

@@ -437,7 +437,7 @@ bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, 
   if (SDL_SetRenderTarget(r_, layer) != 0) return false;
   const View inLayer = shakeLayerView(view, canvasPx);
   const Rect whole{0, 0, static_cast<float>(shakeLayerW_), static_cast<float>(shakeLayerH_)};
-  const DamageStats st = shakeFrames_.draw(r_, [&] { drawWorld(game, inLayer, whole, bg, &rest); });
+  const DamageStats st = shakeFrames_.draw(r_, nullptr, [&] { drawWorld(game, inLayer, whole, bg, &rest); });
   SDL_SetRenderTarget(r_, target);
   if (st.full || st.calls > 0) textureChanged(layer);  // the screen's list must see the layer's new pixels
   SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);

@@ -27,12 +27,9 @@ OffscreenCanvas::~OffscreenCanvas() {
 
 void OffscreenCanvas::draw(const engine::Game& game, double realSeconds) {
   if (!drawing_) return;
-  if (incremental_) {
-    last_ = frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, realSeconds); });
-  } else {
-    drawing_->scene().draw(game, view_, realSeconds);
-    last_ = {true, 1, static_cast<long>(surface_->w) * surface_->h, 0, {}};
-  }
+  // Drawn whole, a frame makes the same calls on the same path, only all of them.
+  if (!incremental_) frames_.invalidate();
+  last_ = frames_.draw(renderer_.get(), surface_.get(), [&] { drawing_->scene().draw(game, view_, realSeconds); });
   SDL_RenderPresent(renderer_.get());
 }
 

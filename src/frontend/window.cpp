@@ -386,7 +386,8 @@ bool GameWindow::runOnce(bool wait) {
   if (sig != lastSignature_ || dirty_ || artGrowing_) {
     if (dirty_) frames_.invalidate();  // resized or exposed: the surface may be new
     if (software_) {
-      const DamageStats& d = frames_.draw(renderer_.get(), [&] { drawing_->scene().draw(game, view_, t); });
+      const DamageStats& d =
+          frames_.draw(renderer_.get(), SDL_GetWindowSurface(window_.get()), [&] { drawing_->scene().draw(game, view_, t); });
       // Only what was drawn again goes to the screen; a frame whose calls all
       // match the last one's shows nothing new (the figure moved less than a pixel).
       if (d.full || presented_ == 0) {
