@@ -8,12 +8,15 @@
 // driver unless SDL_VIDEODRIVER / SDL_AUDIODRIVER say otherwise.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 #include <memory>
 
 #include "app/game_app.h"
 #include "core/data_ctrl.h"
 #include "dumbbells/dumbbell_panel.h"
+#include "frontend/scene_signature.h"
 #include "frontend/screenshot.h"
 #include "list_scroll_sweep.h"
 #include "presentation/panel_on_off_manager.h"
@@ -69,6 +72,34 @@ void BM_GymTrainingAtRest(benchmark::State& state) {
   tally.report(state);
 }
 BENCHMARK(BM_GymTrainingAtRest)->Unit(benchmark::kMillisecond);
+
+// The idle figure's breathing as the window meets it: a step of a pixel every
+// eighth of a second, the caches gone cold in between (other programs, the
+// rest of the game). Each drawn frame follows a sweep through 64 MB, untimed.
+void BM_GymBreathingStepCold(benchmark::State& state) {
+  auto g = gym();
+  frontend::OffscreenCanvas canvas(1080, 1920);
+  if (!canvas.ok()) {
+    state.SkipWithError(canvas.error().c_str());
+    return;
+  }
+  canvas.draw(g->game());
+  std::vector<char> sweep(64 << 20, 1);
+  DamageTally tally;
+  for (auto _ : state) {
+    // Logic frames until something drawn has changed (the figure moved a pixel).
+    const uint64_t before = frontend::sceneSignature(g->game(), canvas.view(), true);
+    for (int i = 0; i < 60 && frontend::sceneSignature(g->game(), canvas.view(), true) == before; ++i) g->stepFrame();
+    for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<char>(sweep[i] + 1);
+    const auto t0 = std::chrono::steady_clock::now();
+    canvas.draw(g->game());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    tally.add(canvas);
+  }
+  benchmark::DoNotOptimize(sweep.data());
+  tally.report(state);
+}
+BENCHMARK(BM_GymBreathingStepCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Taps every few frames: the figure mid-lift, pickups and numbers flying.
 // `whole`: every frame drawn in full, as after a resize or a scene change.

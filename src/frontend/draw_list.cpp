@@ -546,6 +546,74 @@ size_t DrawList::firstVisible(const SDL_Rect& d) const {
   return 0;
 }
 
+namespace {
+
+// The parts of `r` outside `c`, added to `out` (at most four).
+void cutAway(const SDL_Rect& r, const SDL_Rect& c, std::vector<SDL_Rect>& out) {
+  const SDL_Rect m = meet(r, c);
+  if (m.w <= 0 || m.h <= 0) {
+    out.push_back(r);
+    return;
+  }
+  if (m.y > r.y) out.push_back({r.x, r.y, r.w, m.y - r.y});
+  if (m.y + m.h < r.y + r.h) out.push_back({r.x, m.y + m.h, r.w, r.y + r.h - m.y - m.h});
+  if (m.x > r.x) out.push_back({r.x, m.y, m.x - r.x, m.h});
+  if (m.x + m.w < r.x + r.w) out.push_back({m.x + m.w, m.y, r.x + r.w - m.x - m.w, m.h});
+}
+
+}  // namespace
+
+int DrawList::runWithin(const SDL_Rect& d, const SDL_Rect* within) const {
+  // The calls reaching into `d`, from the last that hides all of it.
+  Culling& c = culling_;
+  c.calls.clear();
+  for (size_t i = firstVisible(d); i < ops_.size(); ++i)
+    if (intersects(ops_[i].bounds, d)) c.calls.push_back(static_cast<uint32_t>(i));
+  // From the top down: what each call still shows once the solid calls above
+  // it have covered what they cover. A call cut by a clip exactly is drawn
+  // only there; a stretched one whole, under the others as before.
+  constexpr size_t kMostPieces = 12;
+  c.covered.clear();
+  c.pieces.clear();
+  c.firstPiece.assign(c.calls.size() + 1, 0);
+  for (size_t k = c.calls.size(); k-- > 0;) {
+    const Op& op = ops_[c.calls[k]];
+    c.firstPiece[k + 1] = static_cast<uint32_t>(c.pieces.size());  // pieces are kept top down, read back per call
+    const size_t start = c.pieces.size();
+    const SDL_Rect reach = meet(op.bounds, d);
+    c.pieces.push_back(reach);
+    for (size_t j = 0; op.exact && j < c.covered.size() && c.pieces.size() > start; ++j) {
+      c.scratch.assign(c.pieces.begin() + static_cast<long>(start), c.pieces.end());
+      c.pieces.resize(start);
+      for (const SDL_Rect& p : c.scratch) cutAway(p, c.covered[j], c.pieces);
+      if (c.pieces.size() - start > kMostPieces) {  // too fine to be worth it
+        c.pieces.resize(start);
+        c.pieces.push_back(reach);
+        break;
+      }
+    }
+    if (!op.exact) {
+      c.pieces.resize(start);
+      c.pieces.push_back(d);
+    }
+    c.firstPiece[k] = static_cast<uint32_t>(c.pieces.size());
+    const SDL_Rect hides = meet(op.cover, d);
+    if (op.cover.w > 0 && hides.w > 0 && hides.h > 0) c.covered.push_back(hides);
+  }
+  // Then drawn from the bottom up, each in its pieces.
+  int calls = 0;
+  for (size_t k = 0; k < c.calls.size(); ++k) {
+    const Op& op = ops_[c.calls[k]];
+    const uint32_t from = c.firstPiece[k + 1], to = c.firstPiece[k];
+    for (uint32_t p = from; p < to; ++p) {
+      const bool whole = !op.exact && within == nullptr;
+      runOp(op, whole ? nullptr : &c.pieces[p]);
+    }
+    calls += to > from;
+  }
+  return calls;
+}
+
 DamageStats DrawList::run(const DrawList* previous, SDL_Rect output, SDL_Surface* screen) {
   DamageStats st;
   screen_ = straightTarget(renderer_, screen, output);
@@ -555,18 +623,13 @@ DamageStats DrawList::run(const DrawList* previous, SDL_Rect output, SDL_Surface
   std::vector<SDL_Rect> rects;
   st.full = !previous || previous->renderer_ != renderer_ || previous->empty() || !damage(*previous, output, rects);
   if (st.full) {
-    for (const Op& op : ops_) runOp(op, nullptr);
-    st.calls = static_cast<int>(ops_.size());
+    st.calls = runWithin(output, nullptr);
     st.rects = 1;
     st.pixels = area(output);
   } else {
     for (const SDL_Rect& d : rects) {
       st.pixels += area(d);
-      for (size_t i = firstVisible(d); i < ops_.size(); ++i)
-        if (intersects(ops_[i].bounds, d)) {
-          runOp(ops_[i], &d);
-          ++st.calls;
-        }
+      st.calls += runWithin(d, &d);
     }
     st.rects = static_cast<int>(rects.size());
     st.damaged = std::move(rects);

@@ -91,6 +91,17 @@ class DrawList {
   mutable int straight_ = 0;
   // The first call worth running in `d`: the last one that overwrites all of it.
   size_t firstVisible(const SDL_Rect& d) const;
+  // Runs the calls reaching into `d`, each only where no solid call above it
+  // covers it; returns how many ran. `within`: the damage they are cut to
+  // (null: a whole frame, stretched copies drawn uncut).
+  int runWithin(const SDL_Rect& d, const SDL_Rect* within) const;
+  struct Culling {
+    std::vector<uint32_t> calls;       // the calls reaching into the rectangle
+    std::vector<SDL_Rect> covered;     // what the calls above surely overwrite
+    std::vector<SDL_Rect> pieces, scratch;
+    std::vector<uint32_t> firstPiece;  // call k's pieces: [firstPiece[k + 1], firstPiece[k])
+  };
+  mutable Culling culling_;
   // The damage against `previous`, as disjoint rectangles; false: draw all.
   bool damage(const DrawList& previous, SDL_Rect output, std::vector<SDL_Rect>& out) const;
 

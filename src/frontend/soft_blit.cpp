@@ -4,6 +4,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace frontend::softblit {
@@ -98,6 +99,19 @@ void copy(const Pixels& src, int sx, int sy, Pixels& dst, int dx, int dy, int w,
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = src.px + static_cast<long>(sy + y) * src.pitch + sx;
     uint32_t* d = dst.px + static_cast<long>(dy + y) * dst.pitch + dx;
+#if defined(__SSE2__)
+    // Art and screen are mostly cold by the next frame: ask for the rows two
+    // ahead while this one is made (a run of tiles is short, too short for the
+    // machine to see the stride in time).
+    if (y + 2 < h) {
+      const char* ns = reinterpret_cast<const char*>(s + 2 * src.pitch);
+      const char* nd = reinterpret_cast<const char*>(d + 2 * dst.pitch);
+      for (int b = 0; b < w * 4; b += 64) {
+        _mm_prefetch(ns + b, _MM_HINT_T0);
+        _mm_prefetch(nd + b, _MM_HINT_T0);
+      }
+    }
+#endif
     if (!blend && tint.none() && (src.alpha || !dst.alpha)) {
       std::memcpy(d, s, static_cast<size_t>(w) * 4);
       continue;
