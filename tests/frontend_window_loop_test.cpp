@@ -154,7 +154,7 @@ TEST(FrontendWindowLoop, AHiddenWindowKeepsTheGamesTimeAndItsSoundComesBack) {
 // The battery saver: while the figure lifts, at most 30 frames a second are
 // drawn and the logic keeps its 60 steps; left alone a second, the loop wakes
 // ten times a second and still steps 60; the first input ends the rest at once.
-TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsWhenNothingMoves) {
+TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsAndThePlainGymCalmsWhenNothingMoves) {
   std::ostringstream err;
   const std::unique_ptr<frontend::GameWindow> opened = offscreenWindow(err);
   ASSERT_TRUE(opened->ok()) << opened->error();
@@ -192,7 +192,7 @@ TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsWhenNothingMove
   EXPECT_NEAR(static_cast<double>(frames), 120, 6) << "the logic keeps 60 steps a second";
   run(3, false, wakes, presented, frames);  // settling: the lift and its pickups end, a second passes
   run(2, false, wakes, presented, frames);
-  EXPECT_LE(wakes, 2 * 10 + 3) << "at rest the loop wakes ten times a second (drawn: " << presented << ")";
+  EXPECT_LE(wakes, 2 * 5 + 3) << "at rest the loop wakes five times a second (drawn: " << presented << ")";
   EXPECT_NEAR(static_cast<double>(frames), 120, 8) << "and the logic still keeps its pace";
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
@@ -201,6 +201,20 @@ TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsWhenNothingMove
   window.runOnce();
   EXPECT_GT(game.frame(), before) << "input ends the rest: the logic takes it at once";
   DataCtrl::dataCtrl->frameCap = 0;
+
+  // Without the saver the figure breathes, a step of a pixel now and then:
+  // once a second has passed with nothing else moving, half the wakes.
+  run(2, false, wakes, presented, frames);
+  run(2, false, wakes, presented, frames);
+  EXPECT_GT(presented, 0) << "the breathing is drawn";
+  EXPECT_LE(wakes, 2 * 30 + 4) << "thirty wakes a second";
+  EXPECT_NEAR(static_cast<double>(frames), 120, 6) << "the logic keeps its pace";
+  SDL_PushEvent(&e);
+  const int64_t calmed = game.frame();
+  window.runOnce();
+  EXPECT_GT(game.frame(), calmed) << "input is taken at once";
+  run(1, true, wakes, presented, frames);
+  EXPECT_GE(wakes, 50) << "lifting, every tick again";
 }
 
 }  // namespace

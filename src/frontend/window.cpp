@@ -27,12 +27,19 @@ constexpr double kHiddenWakeSeconds = 0.25;
 // countdowns keep time. A longer gap than a wake and a margin is a stall.
 constexpr double kCatchUpPieceSeconds = 4.0 / 60;
 constexpr double kHiddenCatchUpSeconds = kHiddenWakeSeconds + 0.1;
-// With the battery saver on and nothing shown changing nor touched for a
-// second, the loop wakes ten times a second and steps the six logic frames it
-// owes: the game keeps its pace, its first input after the rest waits for
+// With the battery saver on and nothing shown changing nor touched for half a
+// second, the loop wakes five times a second and steps the twelve logic frames
+// it owes: the game keeps its pace, its first input after the rest waits for
 // the next wake (at once where the window can wait for input).
-constexpr double kSaverRestAfterSeconds = 1.0;
-constexpr double kSaverRestWakeSeconds = 0.1;
+constexpr double kSaverRestAfterSeconds = 0.5;
+constexpr double kSaverRestWakeSeconds = 0.2;
+// Without the saver, a second with no input and no motion drawn on two wakes
+// running (the idle figure's breathing steps a pixel now and then) wakes the
+// loop thirty times a second, two logic frames a wake: the steps of a pixel
+// show at most a thirtieth of a second late, and the first input or motion
+// brings back every tick.
+constexpr double kCalmAfterSeconds = 1.0;
+constexpr double kCalmWakeSeconds = 2 * kTickSeconds;
 // Work done ahead stops this long before the next logic tick is due.
 constexpr double kSpareMarginSeconds = 0.004;
 
@@ -186,7 +193,7 @@ GameWindow::GameWindow(const app::Options& options, std::ostream& err) : err_(er
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   drawing_->scene().prepareArt(gym);
   updateView();
-  lastAdvance_ = nextTick_ = now();
+  lastAdvance_ = nextTick_ = lastBusy_ = now();
   ok_ = true;
 }
 
@@ -242,10 +249,12 @@ void GameWindow::stepLogic(double t) {
   // The battery saver wakes half as often and steps two logic frames each
   // time, so at most 30 frames a second are drawn while the logic keeps its pace.
   resting_ = visible_ && core::frameCapOn() && t - lastActive_ >= kSaverRestAfterSeconds;
+  calm_ = visible_ && !core::frameCapOn() && t - lastBusy_ >= kCalmAfterSeconds;
   const double wake = !visible_  ? kHiddenWakeSeconds
                       : resting_ ? kSaverRestWakeSeconds
                       : core::frameCapOn() ? 1.0 / core::kSaverFramesPerSecond
-                                           : kTickSeconds;
+                      : calm_ ? kCalmWakeSeconds
+                              : kTickSeconds;
   nextTick_ += wake;
   if (nextTick_ < t - 0.1) nextTick_ = t + wake;  // after a stall, start afresh
 }
@@ -262,9 +271,9 @@ void GameWindow::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
-      lastActive_ = now();
+      lastActive_ = lastBusy_ = now();
       // The logic takes it at once; the step still knows it follows a rest.
-      if (resting_) nextTick_ = std::min(nextTick_, lastActive_);
+      if (resting_ || calm_) nextTick_ = std::min(nextTick_, lastActive_);
       break;
     default:
       break;
@@ -349,7 +358,7 @@ bool GameWindow::runOnce(bool wait) {
   // where the driver can, so a tap ends it at once.
   SDL_Event e;
   if (waitMs > 0 && wait) {
-    if (resting_ && waitsForInput_) {
+    if ((resting_ || calm_) && waitsForInput_) {
       if (SDL_WaitEventTimeout(&e, waitMs)) handle(e);
     } else {
       SDL_Delay(static_cast<Uint32>(waitMs));
@@ -405,6 +414,7 @@ bool GameWindow::runOnce(bool wait) {
     // Drawn while at rest: one change (a blink) leaves the rest as it is; two
     // wakes in a row with something new are motion, drawn at the saver's pace.
     if (!resting_ || drewBefore) lastActive_ = t;
+    if (drewBefore) lastBusy_ = t;
     drewLastCheck_ = true;
     // A zoom that stopped on art still growing on the worker: the grown art is
     // drawn when it comes, though nothing in the scene moves any more.

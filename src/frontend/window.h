@@ -89,6 +89,8 @@ class GameWindow {
   bool hiddenSinceStep_ = false;  // the time since the last step was spent hidden
   double lastActive_ = 0;  // when a frame was last drawn or input last came
   bool resting_ = false;   // the battery saver's slow wakes: nothing moves
+  double lastBusy_ = 0;    // when input last came or two wakes running drew
+  bool calm_ = false;      // half the wakes without the saver: nothing but a step now and then
   bool drewLastCheck_ = false;  // the last redraw check found something new
   bool waitsForInput_ = false;  // the video driver can sleep until input comes
   bool textInput_ = false;
