@@ -167,6 +167,7 @@ TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsAndThePlainGymC
   DataCtrl::dataCtrl->frameCap = 1;
   engine::GameObject* tapArea = game.findWidget("TapArea");
   ASSERT_NE(tapArea, nullptr);
+  double owed = 0;  // the logic frames the time run owes: 60 a second
   auto run = [&](double seconds, bool tapping, int& wakes, int& presented, int64_t& frames) {
     const auto from = Clock::now();
     const int presented0 = window.framesPresented();
@@ -183,17 +184,18 @@ TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsAndThePlainGymC
     }
     presented = window.framesPresented() - presented0;
     frames = game.frame() - frame0;
+    owed = 60 * std::chrono::duration<double>(Clock::now() - from).count();
   };
   int wakes = 0, presented = 0;
   int64_t frames = 0;
   run(2, true, wakes, presented, frames);
   EXPECT_GE(presented, 40) << "lifting, the figure moves on every drawn frame";
   EXPECT_LE(presented, 62) << "at most 30 frames a second";
-  EXPECT_NEAR(static_cast<double>(frames), 120, 6) << "the logic keeps 60 steps a second";
+  EXPECT_NEAR(static_cast<double>(frames), owed, 6) << "the logic keeps 60 steps a second";
   run(3, false, wakes, presented, frames);  // settling: the lift and its pickups end, a second passes
   run(2, false, wakes, presented, frames);
   EXPECT_LE(wakes, 2 * 5 + 3) << "at rest the loop wakes five times a second (drawn: " << presented << ")";
-  EXPECT_NEAR(static_cast<double>(frames), 120, 8) << "and the logic still keeps its pace";
+  EXPECT_NEAR(static_cast<double>(frames), owed, 8) << "and the logic still keeps its pace";
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   SDL_PushEvent(&e);
@@ -208,7 +210,7 @@ TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsAndThePlainGymC
   run(2, false, wakes, presented, frames);
   EXPECT_GT(presented, 0) << "the breathing is drawn";
   EXPECT_LE(wakes, 2 * 30 + 4) << "thirty wakes a second";
-  EXPECT_NEAR(static_cast<double>(frames), 120, 6) << "the logic keeps its pace";
+  EXPECT_NEAR(static_cast<double>(frames), owed, 6) << "the logic keeps its pace";
   SDL_PushEvent(&e);
   const int64_t calmed = game.frame();
   window.runOnce();

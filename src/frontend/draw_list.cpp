@@ -291,6 +291,11 @@ void copyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect
   // a plain blit, which a clip cuts without moving a pixel.
   op.exact = static_cast<int>(dst->w) == sw && static_cast<int>(dst->h) == sh;
   list->finish(op, *dst);
+  // Such a copy touches its truncated box and nothing round it.
+  if (op.exact) {
+    const SDL_Rect box{static_cast<int>(dst->x), static_cast<int>(dst->y), sw, sh};
+    op.bounds = op.clipped ? meet(box, op.clip) : box;
+  }
   // A plain copy at its own size replaces what it covers.
   if (op.exact && op.blend == SDL_BLENDMODE_NONE) op.cover = innerPixels(*dst, op);
 }

@@ -17,7 +17,9 @@ engine::Color mix(engine::Color a, engine::Color b, float t) {
 engine::Color times(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
-float idleBob(float t, bool saver) { return saver ? 0 : 4 * std::sin(t * kTwoPi * 0.5f); }
+// A calm breath at rest, 24 a minute: the upper body rises and falls four
+// figure pixels, a step of a screen pixel every sixth of a second or so.
+float idleBob(float t, bool saver) { return saver ? 0 : 4 * std::sin(t * kTwoPi * 0.4f); }
 
 FightLook fightLook(bool won, bool lost, float t) {
   FightLook l;
