@@ -122,8 +122,8 @@ bool isSoftware(SDL_Renderer* r) {
   return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// On the software renderer, a streaming texture: its pixels stay where a lock
-// finds them, so the frame's plain copies read them straight.
+}  // namespace
+
 TexturePtr streamingCopy(SDL_Renderer* r, SDL_Surface* s, const AlphaTiles& tiles) {
   SurfacePtr converted;
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -142,7 +142,6 @@ TexturePtr streamingCopy(SDL_Renderer* r, SDL_Surface* s, const AlphaTiles& tile
   SDL_UnlockTexture(t.get());
   return t;
 }
-}  // namespace
 
 TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s, AlphaTiles tiles) {
   TiledTexture out;

@@ -71,6 +71,11 @@ struct TiledTexture {
   int width = 0, height = 0;
 };
 TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s);
+// A streaming texture holding a copy of `s` (software renderers): such a
+// texture keeps its pixels where a lock finds them, so the frame's plain
+// copies read them straight. Art measured all solid takes the window's own
+// format. Null when SDL cannot make one.
+TexturePtr streamingCopy(SDL_Renderer* r, SDL_Surface* s, const AlphaTiles& tiles);
 // The same with the tiles of `s` already measured.
 TiledTexture makeTiledTexture(SDL_Renderer* r, SDL_Surface* s, AlphaTiles tiles);
 

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -295,17 +294,10 @@ bool SpriteCache::adoptSome(std::chrono::steady_clock::time_point until) {
 // instead of a second copy kept for baking.
 TiledTexture SpriteCache::sharedPixelsTexture(SurfacePtr& pixels, AlphaTiles tiles) {
   TiledTexture out;
-  // Art without a see-through pixel (a backdrop) in the window's own format:
-  // its bytes are the same, and copies of it are copies of memory.
-  const Uint32 format = tiles.allSolid() ? opaqueFormat(renderer_) : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-  TexturePtr t(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
+  TexturePtr t = streamingCopy(renderer_, pixels.get(), tiles);
   void* px = nullptr;
   int pitch = 0;
   if (!t || SDL_LockTexture(t.get(), nullptr, &px, &pitch) != 0) return makeTiledTexture(renderer_, pixels.get(), std::move(tiles));
-  const size_t row = static_cast<size_t>(pixels->w) * 4;
-  for (int y = 0; y < pixels->h; ++y)
-    std::memcpy(static_cast<char*>(px) + static_cast<size_t>(y) * pitch,
-                static_cast<const char*>(pixels->pixels) + static_cast<size_t>(y) * pixels->pitch, row);
   SDL_UnlockTexture(t.get());
   SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(px, pixels->w, pixels->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
   if (!view) return makeTiledTexture(renderer_, pixels.get(), std::move(tiles));
