@@ -96,6 +96,31 @@ TEST(FrontendMixerSuspend, HiddenSoundComesBackAsTheGameLeftIt) {
   mixer.suspend(7);  // ends hidden: the mixer goes with the device closed
 }
 
+// Music loops are long: one stopped for good (its scene is over) goes at once,
+// also when it is still being made; one stopped for a while (a fight's turn)
+// is kept for its return.
+TEST(FrontendMixerMusic, ALoopStoppedForGoodGoesAtOnceOneStoppedForAWhileIsKept) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::ostringstream log;
+  frontend::AudioMixer mixer(log);
+  ASSERT_TRUE(mixer.isOpen()) << log.str();
+  mixer.apply({{K::Play, 1, "TitleBGM", 1, true}, {K::Play, 2, "MainBGM", 1, true}}, 1);
+  mixer.waitAllReady(1);
+  const size_t made = mixer.readyClips();  // the two loops and the effects, made ahead
+  mixer.apply({{K::Stop, 2, "MainBGM", 1, true}}, 2);
+  mixer.waitAllReady(2);
+  EXPECT_EQ(mixer.readyClips(), made) << "stopped for a while: kept";
+  mixer.apply({{K::Stop, 1, "TitleBGM", 1, true, true}}, 3);
+  EXPECT_EQ(mixer.readyClips(), made - 1) << "stopped for good: gone";
+  mixer.apply({{K::Play, 3, "FightChallengeBGM", 1, true}, {K::Stop, 3, "FightChallengeBGM", 1, true, true}}, 4);
+  mixer.waitAllReady(4);
+  EXPECT_EQ(mixer.readyClips(), made - 1) << "stopped for good while being made: dropped when it comes";
+  mixer.apply({{K::Play, 4, "FightChallengeBGM", 1, true}}, 5);
+  mixer.waitAllReady(5);
+  EXPECT_TRUE(mixer.isPlaying(4)) << "asked for again, it is made again";
+  EXPECT_EQ(mixer.readyClips(), made);
+}
+
 // The real window on the off-screen video driver, its sound on the dummy one.
 std::unique_ptr<frontend::GameWindow> offscreenWindow(std::ostringstream& err) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -26,9 +26,9 @@ void AudioSource::play() {
   if (game_) game_->postAudio({AudioEvent::Kind::Play, id_, clip, volume, loop});
 }
 
-void AudioSource::stop() {
+void AudioSource::stop(bool forGood) {
   playing_ = false;
-  if (game_) game_->postAudio({AudioEvent::Kind::Stop, id_, clip, volume, loop});
+  if (game_) game_->postAudio({AudioEvent::Kind::Stop, id_, clip, volume, loop, forGood});
 }
 
 void AudioSource::setVolume(float v) {

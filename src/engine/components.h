@@ -143,6 +143,7 @@ struct AudioEvent {
   std::string clip;
   float volume = 1;
   bool loop = false;
+  bool forGood = false;  // a Stop whose scene is over: a loop need not be kept for its return
 };
 
 class AudioSource {
@@ -152,7 +153,8 @@ class AudioSource {
   bool loop = false;
 
   void play();
-  void stop();
+  // `forGood`: its scene is over (the object goes, or the title gives way to the gym).
+  void stop(bool forGood = false);
   void setVolume(float v);
   bool isPlaying() const { return playing_; }
   int playCount() const { return playCount_; }

@@ -275,7 +275,7 @@ void Game::forgetBehaviours(GameObject* obj) {
   }
   // A loop has no end of its own: it goes with its object (the title's music
   // must not carry on under the gym's). A one-shot effect plays out.
-  if (obj->audioSource && obj->audioSource->isPlaying() && obj->audioSource->loop) obj->audioSource->stop();
+  if (obj->audioSource && obj->audioSource->isPlaying() && obj->audioSource->loop) obj->audioSource->stop(true);
   std::erase(bodies_, obj);
   std::erase(scrollers_, obj);
   std::erase(animated_, obj);

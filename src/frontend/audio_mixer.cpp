@@ -132,6 +132,28 @@ void AudioMixer::request(const std::string& clip) {
   cv_.notify_all();
 }
 
+bool AudioMixer::wanted(const std::string& clip) const {
+  for (const auto& [ch, v] : voices_)
+    if (v.clip == clip) return true;
+  for (const auto& [ch, p] : pending_)
+    if (p.clip == clip) return true;
+  return false;
+}
+
+void AudioMixer::letGoOf(const std::string& clip) {
+  if (wanted(clip)) return;  // another source plays it
+  auto it = chunks_.find(clip);
+  if (it == chunks_.end()) {
+    letGo_.insert(clip);  // still being made: dropped when it comes
+    return;
+  }
+  {
+    std::lock_guard lock(mu_);
+    asked_.erase(clip);
+  }
+  chunks_.erase(it);
+}
+
 void AudioMixer::releaseQuietMusic(double now) {
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     Chunk& c = *it->second;
@@ -255,6 +277,9 @@ void AudioMixer::apply(const std::vector<engine::AudioEvent>& events, double now
         break;
       case engine::AudioEvent::Kind::Stop:
         halt(ch);
+        // The title's loop once the gym is up goes at once, not kept for a
+        // return (a fight's stop keeps the gym's loop a while).
+        if (e.forGood && e.loop) letGoOf(e.clip);
         break;
       case engine::AudioEvent::Kind::Volume:
         if (deviceOpen_) Mix_Volume(ch, mixVolume(e.volume));
@@ -273,6 +298,11 @@ void AudioMixer::poll(double now) {
     fresh.swap(done_);
   }
   for (sound::Clip& c : fresh) {
+    if (letGo_.erase(c.name) > 0 && !wanted(c.name)) {
+      std::lock_guard lock(mu_);
+      asked_.erase(c.name);  // asked for again, it is made again
+      continue;
+    }
     auto entry = std::make_unique<Chunk>();
     entry->clip = std::move(c);
     entry->chunk = chunkOver(entry->clip.pcm);

@@ -104,6 +104,10 @@ class AudioMixer {
   void closeDevice();
   // Lets go of music loops not heard for a while.
   void releaseQuietMusic(double now);
+  // Whether a channel plays `clip` or waits for it.
+  bool wanted(const std::string& clip) const;
+  // A loop stopped for good: its samples go now, or as soon as they are made.
+  void letGoOf(const std::string& clip);
   void startPending(double now);
   int channelFor(uint32_t sourceId);
   void halt(int channel);
@@ -125,6 +129,7 @@ class AudioMixer {
   std::map<int, Pending> pending_;
   std::map<int, Voice> voices_;
   std::map<std::string, std::unique_ptr<Chunk>> chunks_;
+  std::set<std::string> letGo_;  // loops stopped for good while still being made
   std::set<std::string> warned_;
   unsigned polls_ = 0;
 

@@ -66,7 +66,7 @@ void TitleManager::ScreenClick() {
     AudioEfx->clip = StartEfx;
     AudioEfx->play();
   }
-  if (AudioMusic) AudioMusic->stop();
+  if (AudioMusic) AudioMusic->stop(true);  // the gym's music follows; the title's is not kept for a return
   if (TouchText) TouchText->text = text(kLoadingTextNo);
   stopRoutine("TitleAnimation");
   cancelInvoke("InvokeStart");
