@@ -147,6 +147,7 @@ void AudioMixer::letGoOf(const std::string& clip) {
     letGo_.insert(clip);  // still being made: dropped when it comes
     return;
   }
+  if (!it->second->clip.music) return;  // effects are made ahead and kept
   {
     std::lock_guard lock(mu_);
     asked_.erase(clip);
@@ -298,7 +299,7 @@ void AudioMixer::poll(double now) {
     fresh.swap(done_);
   }
   for (sound::Clip& c : fresh) {
-    if (letGo_.erase(c.name) > 0 && !wanted(c.name)) {
+    if (letGo_.erase(c.name) > 0 && c.music && !wanted(c.name)) {
       std::lock_guard lock(mu_);
       asked_.erase(c.name);  // asked for again, it is made again
       continue;

@@ -106,7 +106,7 @@ class AudioMixer {
   void releaseQuietMusic(double now);
   // Whether a channel plays `clip` or waits for it.
   bool wanted(const std::string& clip) const;
-  // A loop stopped for good: its samples go now, or as soon as they are made.
+  // A music loop stopped for good: its samples go now, or as soon as they are made.
   void letGoOf(const std::string& clip);
   void startPending(double now);
   int channelFor(uint32_t sourceId);
