@@ -22,6 +22,11 @@ constexpr uint64_t kKeepFrames = 60 * 60;
 // ...while all the texts kept stay within this many pixels (16 MB); the
 // least recently drawn go first.
 constexpr size_t kPixelBudget = 4u << 20;
+
+// The first frame at which a text not drawn again goes.
+uint64_t expiry(uint64_t lastUsed, uint32_t framesDrawn) {
+  return lastUsed + (framesDrawn < kSettledFrames ? kPassingGraceFrames : kKeepFrames) + 1;
+}
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const TextKey& k) const {
@@ -46,7 +51,10 @@ const TextTexture* TextCache::get(const TextKey& key) {
   Entry& e = it->second;
   if (fresh || e.lastUsed != frame_) e.framesDrawn += e.framesDrawn < kSettledFrames;
   e.lastUsed = frame_;
-  if (fresh) budget_.spend([&] { render(key, e); });
+  if (fresh) {
+    nextSweep_ = std::min(nextSweep_, expiry(frame_, e.framesDrawn));  // a use only puts it later
+    budget_.spend([&] { render(key, e); });
+  }
   return e.failed ? nullptr : &e.tex;
 }
 
@@ -100,6 +108,7 @@ bool TextCache::prepareSome(std::chrono::steady_clock::time_point until) {
     // Kept as a text that stays on screen: it is there for the panel that shows it.
     e.framesDrawn = kSettledFrames;
     e.lastUsed = frame_;
+    nextSweep_ = std::min(nextSweep_, expiry(frame_, e.framesDrawn));
     render(key, e);
   }
   if (queue_.empty()) queuedPixels_ = 0;
@@ -115,12 +124,18 @@ void TextCache::endFrame() {
     pixels_ -= e.pixels;
     return true;
   };
-  std::erase_if(entries_, [&](const auto& kv) {
-    const Entry& e = kv.second;
-    const uint64_t idle = frame_ - e.lastUsed;
-    if (idle > kKeepFrames || (e.framesDrawn < kSettledFrames && idle > kPassingGraceFrames)) return drop(e);
-    return false;
-  });
+  // Nothing can have gone before the soonest expiry the last sweep found (or
+  // a text made since): a screen whose texts all stay walks none of them.
+  if (frame_ >= nextSweep_) {
+    nextSweep_ = UINT64_MAX;
+    std::erase_if(entries_, [&](const auto& kv) {
+      const Entry& e = kv.second;
+      const uint64_t ends = expiry(e.lastUsed, e.framesDrawn);
+      if (frame_ >= ends) return drop(e);
+      nextSweep_ = std::min(nextSweep_, ends);
+      return false;
+    });
+  }
   if (pixels_ <= kPixelBudget) return;
   // Over the budget: the least recently drawn go, never what this frame drew.
   std::vector<std::pair<uint64_t, const TextKey*>> order;

@@ -91,6 +91,7 @@ class TextCache {
   size_t queuedPixels_ = 0;  // a rough guess of the queue's size
   std::unordered_map<TextKey, Entry, KeyHash> entries_;
   uint64_t frame_ = 0;
+  uint64_t nextSweep_ = 0;  // no kept text goes before this frame
   size_t pixels_ = 0;
   int renders_ = 0;
   FrameBudget budget_;
