@@ -53,13 +53,16 @@ void tapGym(engine::Game& game) {
   }
 }
 
+// The canvas opened, or the benchmark skipped with why not.
+bool ready(benchmark::State& state, const frontend::OffscreenCanvas& canvas) {
+  if (!canvas.ok()) state.SkipWithError(canvas.error().c_str());
+  return canvas.ok();
+}
+
 void BM_GymTrainingAtRest(benchmark::State& state) {
   auto g = gym();
   frontend::OffscreenCanvas canvas(1080, 1920);
-  if (!canvas.ok()) {
-    state.SkipWithError(canvas.error().c_str());
-    return;
-  }
+  if (!ready(state, canvas)) return;
   canvas.draw(g->game());
   int frame = 0;
   DamageTally tally;
@@ -74,15 +77,12 @@ void BM_GymTrainingAtRest(benchmark::State& state) {
 BENCHMARK(BM_GymTrainingAtRest)->Unit(benchmark::kMillisecond);
 
 // The idle figure's breathing as the window meets it: a step of a pixel every
-// eighth of a second, the caches gone cold in between (other programs, the
+// sixth of a second or so, the caches gone cold in between (other programs, the
 // rest of the game). Each drawn frame follows a sweep through 64 MB, untimed.
 void BM_GymBreathingStepCold(benchmark::State& state) {
   auto g = gym();
   frontend::OffscreenCanvas canvas(1080, 1920);
-  if (!canvas.ok()) {
-    state.SkipWithError(canvas.error().c_str());
-    return;
-  }
+  if (!ready(state, canvas)) return;
   canvas.draw(g->game());
   std::vector<char> sweep(64 << 20, 1);
   DamageTally tally;
@@ -107,10 +107,7 @@ void BM_GymMidLiftWithPickups(benchmark::State& state, bool whole) {
   auto g = gym();
   frontend::OffscreenCanvas canvas(1080, 1920);
   canvas.setIncremental(!whole);
-  if (!canvas.ok()) {
-    state.SkipWithError(canvas.error().c_str());
-    return;
-  }
+  if (!ready(state, canvas)) return;
   for (int i = 0; i < 30; ++i) {
     if (i % 3 == 0) tapGym(g->game());
     g->stepFrame();
@@ -137,10 +134,7 @@ void BM_GymDumbbellPanelScrolling(benchmark::State& state, bool whole) {
   g->stepFrame();
   frontend::OffscreenCanvas canvas(1080, 1920);
   canvas.setIncremental(!whole);
-  if (!canvas.ok()) {
-    state.SkipWithError(canvas.error().c_str());
-    return;
-  }
+  if (!ready(state, canvas)) return;
   sweepScrollList(state, canvas, g->game(), *DumbbellPanel::instance->ScrollView, [&] { g->stepFrame(); });
 }
 BENCHMARK_CAPTURE(BM_GymDumbbellPanelScrolling, changes_only, false)->Unit(benchmark::kMillisecond);

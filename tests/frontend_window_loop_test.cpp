@@ -177,8 +177,9 @@ TEST(FrontendWindowLoop, AHiddenWindowKeepsTheGamesTimeAndItsSoundComesBack) {
 }
 
 // The battery saver: while the figure lifts, at most 30 frames a second are
-// drawn and the logic keeps its 60 steps; left alone a second, the loop wakes
-// ten times a second and still steps 60; the first input ends the rest at once.
+// drawn and the logic keeps its 60 steps; left alone half a second, the loop
+// wakes five times a second and still steps 60; the first input ends the rest
+// at once. Without the saver the breathing gym calms to thirty wakes a second.
 TEST(FrontendWindowLoop, TheBatterySaverDrawsThirtyFramesAndRestsAndThePlainGymCalmsWhenNothingMoves) {
   std::ostringstream err;
   const std::unique_ptr<frontend::GameWindow> opened = offscreenWindow(err);

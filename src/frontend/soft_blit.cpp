@@ -3,8 +3,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
-#include <xmmintrin.h>
+#include <emmintrin.h>  // and _mm_prefetch with it
 #endif
 
 namespace frontend::softblit {
