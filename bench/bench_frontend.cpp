@@ -165,12 +165,16 @@ void BM_StartupToFirstFrameProgram(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrameProgram)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The title screen left alone for a few seconds: the share of one core the
+// The title screen left alone for range(0) seconds in a window range(1) wide
+// (the default 540 x 960, or the full 1080 x 1920): the share of one core the
 // whole process used (logic, drawing, mixing the music), after start-up settled.
 void BM_IdleTitleCpu(benchmark::State& state) {
   useHeadlessDrivers();
+  app::Options o = benchOptions();
+  o.windowWidth = static_cast<int>(state.range(1));
+  o.windowHeight = o.windowWidth * 16 / 9;
   for (auto _ : state) {
-    frontend::GameWindow window(benchOptions(), std::cerr);
+    frontend::GameWindow window(o, std::cerr);
     if (!window.ok()) {
       state.SkipWithError(window.error().c_str());
       return;
@@ -193,7 +197,7 @@ void BM_IdleTitleCpu(benchmark::State& state) {
     state.counters["title_scene"] = window.app().game().sceneName() == "Title";
   }
 }
-BENCHMARK(BM_IdleTitleCpu)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleTitleCpu)->Args({4, 540})->Args({4, 1080})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

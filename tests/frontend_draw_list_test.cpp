@@ -314,6 +314,105 @@ TEST_F(DrawListTest, SwappingArtRedrawsOnlyTheTilesThatLookDifferent) {
     for (SDL_Texture* t : f.tex) SDL_DestroyTexture(t);
 }
 
+TEST_F(DrawListTest, FramesThatComeBackArePutBackFromTheirPicturesAndAgreeWithAWholeFrame) {
+  straight = true;
+  makeArt(true);
+  // A scene stepping up and down through three heights, as the breathing
+  // figure does, and one flipping between two looks, as the title's does.
+  Scene s;
+  std::mt19937 rng(5);
+  for (int i = 0; i < 30; ++i)
+    s.things.push_back({static_cast<int>(rng() % 5), static_cast<float>(rng() % 280), static_cast<float>(rng() % 440), 40, 50,
+                        static_cast<float>(rng() % 90), 200, 180, 160, static_cast<Uint8>(i % 3 ? 255 : 140), static_cast<int>(rng() % 3),
+                        i % 7 == 0});
+  int recalled = 0, frame = 0;
+  auto show = [&](const Scene& shown) {
+    const DamageStats st = both(shown);
+    recalled += st.recalled;
+    if (st.recalled) EXPECT_EQ(st.calls, 0);
+    ASSERT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0) << "frame " << frame;
+    ++frame;
+  };
+  for (int cycle = 0; cycle < 4; ++cycle)
+    for (int height : {0, 1, 2, 1}) {
+      Scene h = s;
+      for (int i = 0; i < 10; ++i) h.things[i].y -= 3.0f * height;
+      show(h);
+    }
+  // Seen in the first round, kept in the second, put back from the third on.
+  EXPECT_GE(recalled, 8);
+  Scene look = s;
+  look.things[12].r = 40, look.things[20].kind = 3;
+  const int stepped = recalled;
+  for (int flip = 0; flip < 6; ++flip) show(flip % 2 ? s : look);
+  EXPECT_GE(recalled - stepped, 2) << "the flips back and forth after the first two";
+
+  // The same calls on art rewritten in place are another frame.
+  for (SDL_Texture* t : {artA[1], artB[1]}) {
+    std::vector<Uint32> px(40 * 40, 0xFFFF2020u);
+    SDL_UpdateTexture(t, nullptr, px.data(), 40 * 4);
+  }
+  frontend::textureChanged(artA[1]);
+  const int before = recalled;
+  show(look);
+  show(s);
+  EXPECT_EQ(recalled, before);
+}
+
+// Pictures are kept for a frame seen lately only, within their budget, the
+// least recently used let go of first; one that does not hold all the
+// damage puts back nothing.
+TEST(FrameRecall, KeepsFramesThatComeBackWithinItsBudget) {
+  auto screen = [](Uint32 colour) {
+    frontend::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 100, 70, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, colour);
+    return s;
+  };
+  const std::vector<SDL_Rect> damage{{10, 5, 50, 40}, {70, 40, 30, 30}};  // the second at the corner, in cut cells
+  const size_t picture = 4 * 32 * 32 * 4 + 4 * 32 * 32 * 4;              // at most 8 cells, and some to spare
+  frontend::FrameRecall recall(2 * picture + 4096);
+  frontend::SurfacePtr red = screen(0xFFFF0000), green = screen(0xFF00FF00), blue = screen(0xFF0000FF);
+  recall.keep(1, damage, *red);
+  EXPECT_EQ(recall.pictures(), 0u) << "a frame seen once is not kept";
+  frontend::SurfacePtr out = screen(0xFF000000);
+  EXPECT_FALSE(recall.restore(1, damage, *out));
+  recall.keep(1, damage, *red);
+  recall.keep(2, damage, *green);
+  recall.keep(2, damage, *green);
+  ASSERT_EQ(recall.pictures(), 2u);
+  ASSERT_TRUE(recall.restore(1, damage, *out));
+  auto at = [&](int x, int y) { return static_cast<Uint32*>(out->pixels)[y * (out->pitch / 4) + x]; };
+  EXPECT_EQ(at(10, 5), 0xFFFF0000u);
+  EXPECT_EQ(at(99, 69), 0xFFFF0000u);
+  EXPECT_EQ(at(59, 44), 0xFFFF0000u);
+  EXPECT_EQ(at(60, 44), 0xFF000000u) << "nothing outside the damage";
+  EXPECT_EQ(at(9, 5), 0xFF000000u);
+
+  // A third frame: the least recently used (2) goes.
+  recall.keep(3, damage, *blue);
+  recall.keep(3, damage, *blue);
+  EXPECT_LE(recall.bytes(), 2 * picture + 4096);
+  EXPECT_FALSE(recall.restore(2, damage, *out));
+  ASSERT_TRUE(recall.restore(3, damage, *out));
+  EXPECT_EQ(at(10, 5), 0xFF0000FFu);
+
+  // Damage beyond what was kept: nothing put back, until the frame's picture grows.
+  SDL_FillRect(out.get(), nullptr, 0xFF000000);
+  const std::vector<SDL_Rect> more{{10, 5, 50, 40}, {0, 60, 10, 10}};
+  EXPECT_FALSE(recall.restore(3, more, *out));
+  EXPECT_EQ(at(10, 5), 0xFF000000u);
+  recall.keep(3, more, *blue);
+  ASSERT_TRUE(recall.restore(3, more, *out));
+  EXPECT_EQ(at(0, 69), 0xFF0000FFu);
+  EXPECT_EQ(at(10, 5), 0xFF0000FFu);
+
+  // Another screen size: the pictures are of no use.
+  frontend::SurfacePtr bigger(SDL_CreateRGBSurfaceWithFormat(0, 200, 70, 32, SDL_PIXELFORMAT_ARGB8888));
+  recall.keep(4, damage, *bigger);
+  EXPECT_EQ(recall.pictures(), 0u);
+  EXPECT_FALSE(recall.restore(3, damage, *bigger));
+}
+
 TEST_F(DrawListTest, AfterTheTargetIsLostTheNextFrameIsWhole) {
   Scene s;
   s.things.push_back({3, 10, 10, 50, 50, 0, 200, 30, 30, 255, 0, false});
@@ -388,6 +487,30 @@ TEST(DrawListGame, TheGymDrawnIncrementallyMatchesItDrawnWholeFrameByFrame) {
   frame("fever with the upgrade panel open", 20);
   EXPECT_GT(partial, 60);
   EXPECT_LT(drawn, 0.5 * 1080 * 1920 * 120) << "most frames draw far less than the whole screen";
+}
+
+// The gym left alone: the figure breathes, and its heights come round again
+// and again, put back from their pictures, every pixel as a whole frame.
+TEST(DrawListGame, TheBreathingGymPutBackFromItsPicturesMatchesItDrawnWhole) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  app::GameApp game(testsupport::gameOptions(false));
+  game.start();
+  frontend::OffscreenCanvas incremental(1080, 1920), whole(1080, 1920);
+  ASSERT_TRUE(incremental.ok() && whole.ok());
+  whole.setIncremental(false);
+  int recalled = 0, drawn = 0;
+  for (int frame = 0; frame < 480; ++frame) {  // three breaths
+    game.stepFrame();
+    incremental.draw(game.game());
+    const frontend::DamageStats& d = incremental.lastDamage();
+    recalled += d.recalled;
+    if (!d.full && d.pixels == 0) continue;
+    ++drawn;
+    whole.draw(game.game());
+    ASSERT_EQ(worstDifference(incremental.surface(), whole.surface()), 0) << "frame " << frame;
+  }
+  EXPECT_GT(drawn, 15);
+  EXPECT_GE(recalled, drawn / 2) << "seen in the first breath, kept in the second, put back after";
 }
 
 // A fight: the ready panel, the camera closing in (a backdrop stretched

@@ -619,7 +619,13 @@ int DrawList::runWithin(const SDL_Rect& d, const SDL_Rect* within) const {
   return calls;
 }
 
-DamageStats DrawList::run(const DrawList* previous, SDL_Rect output, SDL_Surface* screen) {
+uint64_t DrawList::signature() const {
+  uint64_t h = ops_.size();
+  for (const Op& op : ops_) h = hashMix(h, op.hash);
+  return h | 1;  // never 0, which stands for none
+}
+
+DamageStats DrawList::run(const DrawList* previous, SDL_Rect output, SDL_Surface* screen, FrameRecall* recall) {
   DamageStats st;
   screen_ = straightTarget(renderer_, screen, output);
   if (screen_) SDL_RenderFlush(renderer_);
@@ -632,9 +638,17 @@ DamageStats DrawList::run(const DrawList* previous, SDL_Rect output, SDL_Surface
     st.rects = 1;
     st.pixels = area(output);
   } else {
+    // A frame alike in all its calls to the last one has nothing to put back.
+    const uint64_t sig = recall && screen_ && !rects.empty() ? signature() : 0;
+    st.recalled = sig && recall->restore(sig, rects, *screen_);
     for (const SDL_Rect& d : rects) {
       st.pixels += area(d);
-      st.calls += runWithin(d, &d);
+      if (!st.recalled) st.calls += runWithin(d, &d);
+    }
+    if (sig && !st.recalled) {
+      if (queued_) SDL_RenderFlush(renderer_);
+      queued_ = false;
+      recall->keep(sig, rects, *screen_);
     }
     st.rects = static_cast<int>(rects.size());
     st.damaged = std::move(rects);

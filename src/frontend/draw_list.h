@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/frame_recall.h"
+
 namespace frontend {
 
 // The drawing calls of the front end. While a DrawList records on `r` they are
@@ -39,6 +41,7 @@ struct DamageStats {
   long pixels = 0;        // their area
   int calls = 0;          // calls run
   int straight = 0;       // of them, copies made straight into the image's memory
+  bool recalled = false;  // the damage was put back from a picture of this frame drawn before
   std::vector<SDL_Rect> damaged;  // the rectangles drawn again (empty when full)
 };
 
@@ -57,7 +60,12 @@ class DrawList {
   // same target, its pixels still there) only the damage is drawn; without, all.
   // `screen`: the image a software renderer draws on, where plain copies at
   // the art's own size are made straight into its memory (null: all by SDL).
-  DamageStats run(const DrawList* previous, SDL_Rect output, SDL_Surface* screen = nullptr);
+  // `recall`: pictures of frames drawn before on `screen`, put back where this
+  // frame is one of them, kept where it came back.
+  DamageStats run(const DrawList* previous, SDL_Rect output, SDL_Surface* screen = nullptr,
+                  FrameRecall* recall = nullptr);
+  // The fingerprints of all the calls, in order: alike for frames drawn alike.
+  uint64_t signature() const;
 
   // One recorded call.
   enum Kind : uint8_t { Copy, CopyEx, Fill, Geometry };
@@ -147,7 +155,7 @@ class IncrementalFrames {
     now.end();
     SDL_Rect output{0, 0, 0, 0};
     SDL_GetRendererOutputSize(r, &output.w, &output.h);
-    last_ = now.run(valid_ ? &lists_[1 - current_] : nullptr, output, screen);
+    last_ = now.run(valid_ ? &lists_[1 - current_] : nullptr, output, screen, &recall_);
     valid_ = true;
     current_ = 1 - current_;
     return last_;
@@ -158,6 +166,7 @@ class IncrementalFrames {
 
  private:
   DrawList lists_[2];
+  FrameRecall recall_;
   int current_ = 0;
   bool valid_ = false;
   DamageStats last_;
