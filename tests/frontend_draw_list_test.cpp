@@ -329,7 +329,9 @@ TEST_F(DrawListTest, FramesThatComeBackArePutBackFromTheirPicturesAndAgreeWithAW
   auto show = [&](const Scene& shown) {
     const DamageStats st = both(shown);
     recalled += st.recalled;
-    if (st.recalled) EXPECT_EQ(st.calls, 0);
+    if (st.recalled) {
+      EXPECT_EQ(st.calls, 0);
+    }
     ASSERT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0) << "frame " << frame;
     ++frame;
   };

@@ -52,6 +52,7 @@ size_t FrameRecall::bytes() const {
 
 bool FrameRecall::restore(uint64_t sig, const std::vector<SDL_Rect>& damaged, SDL_Surface& screen) {
   if (screen.w != w_ || screen.h != h_ || screen.format->format != format_ || screen.format->BytesPerPixel != 4) return false;
+  ++clock_;
   Picture* p = find(sig);
   if (!p || damaged.empty()) return false;
   const SDL_Rect all{0, 0, w_, h_};
@@ -75,7 +76,7 @@ bool FrameRecall::restore(uint64_t sig, const std::vector<SDL_Rect>& damaged, SD
         std::memcpy(row(screen, d.x, y), from + static_cast<ptrdiff_t>(y - cy * kCell) * stride, d.w * sizeof(uint32_t));
     }
   }
-  p->used = ++clock_;
+  p->used = clock_;
   return true;
 }
 
@@ -93,6 +94,7 @@ bool FrameRecall::makeRoom(size_t more, uint64_t keep) {
 void FrameRecall::keep(uint64_t sig, const std::vector<SDL_Rect>& damaged, const SDL_Surface& screen) {
   if (screen.format->BytesPerPixel != 4) return;
   fit(screen);
+  std::erase_if(pictures_, [&](const Picture& p) { return p.used + kStale < clock_; });
   const bool seen = seenLately(sig);
   seen_[seenNext_] = sig;
   seenNext_ = (seenNext_ + 1) % kSeen;
@@ -153,7 +155,7 @@ void FrameRecall::keep(uint64_t sig, const std::vector<SDL_Rect>& damaged, const
       cx = end;
     }
   }
-  p->used = ++clock_;
+  p->used = clock_;
 }
 
 }  // namespace frontend

@@ -36,6 +36,9 @@ class FrameRecall {
  private:
   static constexpr int kCell = 32;
   static constexpr size_t kSeen = 32;  // frames remembered, kept or not
+  // A picture not put back for this many damaged frames is let go of: the
+  // title's, once the gym shows.
+  static constexpr uint64_t kStale = 120;
   // One row of cells of a picture: the kept cells side by side, left to
   // right, so that a damaged row across kept cells is put back in one copy.
   struct Band {
@@ -45,7 +48,7 @@ class FrameRecall {
   };
   struct Picture {
     uint64_t sig = 0;
-    uint64_t used = 0;  // when last kept or put back
+    uint64_t used = 0;  // the damaged frame it was last kept or put back on
     std::vector<Band> bands;
   };
   // Forgets everything if the screen is not the size and kind the pictures are.
@@ -59,7 +62,7 @@ class FrameRecall {
   std::vector<Picture> pictures_;
   uint64_t seen_[kSeen] = {};
   size_t seenNext_ = 0;
-  uint64_t clock_ = 0;
+  uint64_t clock_ = 0;  // damaged frames so far
   int w_ = 0, h_ = 0, cols_ = 0, rows_ = 0;
   Uint32 format_ = 0;
   size_t budget_;
