@@ -408,6 +408,14 @@ TEST(FrameRecall, KeepsFramesThatComeBackWithinItsBudget) {
   EXPECT_EQ(at(0, 69), 0xFF0000FFu);
   EXPECT_EQ(at(10, 5), 0xFF0000FFu);
 
+  // Two seconds of damaged frames without it: the picture goes.
+  for (int i = 0; i < 121; ++i) recall.restore(99, damage, *out);
+  recall.keep(5, damage, *blue);
+  EXPECT_EQ(recall.pictures(), 0u);
+  recall.keep(3, more, *blue);
+  recall.keep(3, more, *blue);
+  ASSERT_EQ(recall.pictures(), 1u);
+
   // Another screen size: the pictures are of no use.
   frontend::SurfacePtr bigger(SDL_CreateRGBSurfaceWithFormat(0, 200, 70, 32, SDL_PIXELFORMAT_ARGB8888));
   recall.keep(4, damage, *bigger);
