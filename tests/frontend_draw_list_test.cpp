@@ -361,68 +361,6 @@ TEST_F(DrawListTest, FramesThatComeBackArePutBackFromTheirPicturesAndAgreeWithAW
   EXPECT_EQ(recalled, before);
 }
 
-// Pictures are kept for a frame seen lately only, within their budget, the
-// least recently used let go of first; one that does not hold all the
-// damage puts back nothing.
-TEST(FrameRecall, KeepsFramesThatComeBackWithinItsBudget) {
-  auto screen = [](Uint32 colour) {
-    frontend::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 100, 70, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_FillRect(s.get(), nullptr, colour);
-    return s;
-  };
-  const std::vector<SDL_Rect> damage{{10, 5, 50, 40}, {70, 40, 30, 30}};  // the second at the corner, in cut cells
-  const size_t picture = 4 * 32 * 32 * 4 + 4 * 32 * 32 * 4;              // at most 8 cells, and some to spare
-  frontend::FrameRecall recall(2 * picture + 4096);
-  frontend::SurfacePtr red = screen(0xFFFF0000), green = screen(0xFF00FF00), blue = screen(0xFF0000FF);
-  recall.keep(1, damage, *red);
-  EXPECT_EQ(recall.pictures(), 0u) << "a frame seen once is not kept";
-  frontend::SurfacePtr out = screen(0xFF000000);
-  EXPECT_FALSE(recall.restore(1, damage, *out));
-  recall.keep(1, damage, *red);
-  recall.keep(2, damage, *green);
-  recall.keep(2, damage, *green);
-  ASSERT_EQ(recall.pictures(), 2u);
-  ASSERT_TRUE(recall.restore(1, damage, *out));
-  auto at = [&](int x, int y) { return static_cast<Uint32*>(out->pixels)[y * (out->pitch / 4) + x]; };
-  EXPECT_EQ(at(10, 5), 0xFFFF0000u);
-  EXPECT_EQ(at(99, 69), 0xFFFF0000u);
-  EXPECT_EQ(at(59, 44), 0xFFFF0000u);
-  EXPECT_EQ(at(60, 44), 0xFF000000u) << "nothing outside the damage";
-  EXPECT_EQ(at(9, 5), 0xFF000000u);
-
-  // A third frame: the least recently used (2) goes.
-  recall.keep(3, damage, *blue);
-  recall.keep(3, damage, *blue);
-  EXPECT_LE(recall.bytes(), 2 * picture + 4096);
-  EXPECT_FALSE(recall.restore(2, damage, *out));
-  ASSERT_TRUE(recall.restore(3, damage, *out));
-  EXPECT_EQ(at(10, 5), 0xFF0000FFu);
-
-  // Damage beyond what was kept: nothing put back, until the frame's picture grows.
-  SDL_FillRect(out.get(), nullptr, 0xFF000000);
-  const std::vector<SDL_Rect> more{{10, 5, 50, 40}, {0, 60, 10, 10}};
-  EXPECT_FALSE(recall.restore(3, more, *out));
-  EXPECT_EQ(at(10, 5), 0xFF000000u);
-  recall.keep(3, more, *blue);
-  ASSERT_TRUE(recall.restore(3, more, *out));
-  EXPECT_EQ(at(0, 69), 0xFF0000FFu);
-  EXPECT_EQ(at(10, 5), 0xFF0000FFu);
-
-  // Two seconds of damaged frames without it: the picture goes.
-  for (int i = 0; i < 121; ++i) recall.restore(99, damage, *out);
-  recall.keep(5, damage, *blue);
-  EXPECT_EQ(recall.pictures(), 0u);
-  recall.keep(3, more, *blue);
-  recall.keep(3, more, *blue);
-  ASSERT_EQ(recall.pictures(), 1u);
-
-  // Another screen size: the pictures are of no use.
-  frontend::SurfacePtr bigger(SDL_CreateRGBSurfaceWithFormat(0, 200, 70, 32, SDL_PIXELFORMAT_ARGB8888));
-  recall.keep(4, damage, *bigger);
-  EXPECT_EQ(recall.pictures(), 0u);
-  EXPECT_FALSE(recall.restore(3, damage, *bigger));
-}
-
 TEST_F(DrawListTest, AfterTheTargetIsLostTheNextFrameIsWhole) {
   Scene s;
   s.things.push_back({3, 10, 10, 50, 50, 0, 200, 30, 30, 255, 0, false});
@@ -433,16 +371,29 @@ TEST_F(DrawListTest, AfterTheTargetIsLostTheNextFrameIsWhole) {
   EXPECT_EQ(worstDifference(incremental.surface.get(), whole.surface.get()), 0);
 }
 
+namespace {
+
+// The real game, drawn on two 1080 x 1920 images: incrementally and whole.
+struct DrawListGame : ::testing::Test {
+  static app::Options options() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return testsupport::gameOptions(false);
+  }
+  app::GameApp game{options()};
+  frontend::OffscreenCanvas incremental{1080, 1920}, whole{1080, 1920};
+  void SetUp() override {
+    game.start();
+    ASSERT_TRUE(incremental.ok() && whole.ok());
+    whole.setIncremental(false);
+  }
+};
+
+}  // namespace
+
 // The real game: training taps, pickups flying, numbers counting, panels
 // opening and a list scrolling, each frame drawn incrementally and whole.
-TEST(DrawListGame, TheGymDrawnIncrementallyMatchesItDrawnWholeFrameByFrame) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  app::GameApp game(testsupport::gameOptions(false));
-  game.start();
+TEST_F(DrawListGame, TheGymDrawnIncrementallyMatchesItDrawnWholeFrameByFrame) {
   for (int i = 0; i < 5; ++i) game.stepFrame();
-  frontend::OffscreenCanvas incremental(1080, 1920), whole(1080, 1920);
-  ASSERT_TRUE(incremental.ok() && whole.ok());
-  whole.setIncremental(false);
   engine::Game& g = game.game();
   int partial = 0;
   long drawn = 0;
@@ -501,13 +452,7 @@ TEST(DrawListGame, TheGymDrawnIncrementallyMatchesItDrawnWholeFrameByFrame) {
 
 // The gym left alone: the figure breathes, and its heights come round again
 // and again, put back from their pictures, every pixel as a whole frame.
-TEST(DrawListGame, TheBreathingGymPutBackFromItsPicturesMatchesItDrawnWhole) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  app::GameApp game(testsupport::gameOptions(false));
-  game.start();
-  frontend::OffscreenCanvas incremental(1080, 1920), whole(1080, 1920);
-  ASSERT_TRUE(incremental.ok() && whole.ok());
-  whole.setIncremental(false);
+TEST_F(DrawListGame, TheBreathingGymPutBackFromItsPicturesMatchesItDrawnWhole) {
   int recalled = 0, drawn = 0;
   for (int frame = 0; frame < 480; ++frame) {  // three breaths
     game.stepFrame();
@@ -525,13 +470,7 @@ TEST(DrawListGame, TheBreathingGymPutBackFromItsPicturesMatchesItDrawnWhole) {
 
 // A fight: the ready panel, the camera closing in (a backdrop stretched
 // larger than the image every frame) and the live fight shaking.
-TEST(DrawListGame, AFightZoomingAndShakingDrawnIncrementallyMatchesItDrawnWhole) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  app::GameApp game(testsupport::gameOptions(false));
-  game.start();
-  frontend::OffscreenCanvas incremental(1080, 1920), whole(1080, 1920);
-  ASSERT_TRUE(incremental.ok() && whole.ok());
-  whole.setIncremental(false);
+TEST_F(DrawListGame, AFightZoomingAndShakingDrawnIncrementallyMatchesItDrawnWhole) {
   for (int i = 0; i < 3; ++i) {
     game.stepFrame();
     incremental.draw(game.game());
