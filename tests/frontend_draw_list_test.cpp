@@ -242,6 +242,22 @@ TEST_F(DrawListTest, CopiesMadeStraightIntoTheImageAgreeWithAWholeFrameAndWithSd
   EXPECT_LE(worstAgainstSdl, 4);
 }
 
+TEST_F(DrawListTest, SolidFillsMadeStraightAreTheSoftwareRenderersOwnPixels) {
+  straight = true;
+  makeArt(true);
+  Scene s;
+  // Boxes off the pixel grid, thinner than a pixel, clipped and reaching out;
+  // a=255 blended or not, and a see-through one left to SDL.
+  s.things.push_back({3, 10.7f, 20.2f, 50.5f, 30.9f, 0, 200, 40, 40, 255, 0, false});
+  s.things.push_back({3, 30.2f, 40.6f, 0.4f, 80.0f, 0, 40, 200, 40, 255, 0, false});
+  s.things.push_back({3, 20.0f, 50.5f, 260.3f, 300.7f, 0, 40, 40, 200, 255, 0, true});
+  s.things.push_back({3, -15.5f, 400.5f, 400.0f, 200.0f, 0, 250, 250, 10, 255, 0, false});
+  s.things.push_back({3, 100.0f, 100.0f, 60.0f, 60.0f, 0, 250, 250, 250, 128, 0, false});
+  both(s);
+  EXPECT_GE(straightCalls, 5);  // the backdrop and four boxes
+  EXPECT_EQ(worstAgainstSdl, 0);
+}
+
 TEST_F(DrawListTest, ATextureRewrittenInPlaceOrANewOneAtAnOldAddressIsDamage) {
   Scene s;
   s.things.push_back({0, 100, 100, 0, 0, 0, 255, 255, 255, 255, 0, false});
@@ -483,6 +499,7 @@ TEST_F(DrawListGame, AFightZoomingAndShakingDrawnIncrementallyMatchesItDrawnWhol
   cm.opponentCriticalProbability = 1000;
   PlayerManager::instance->playerPowerSum = 0;
   bool shook = false;
+  int onImage = 0;
   for (int frame = 0; frame < 170; ++frame) {
     game.stepFrame();
     incremental.draw(game.game());
@@ -490,9 +507,13 @@ TEST_F(DrawListGame, AFightZoomingAndShakingDrawnIncrementallyMatchesItDrawnWhol
     // Both images' art grows on its worker at the same frames.
     incremental.drawing().sprites().finishPreparing();
     whole.drawing().sprites().finishPreparing();
-    shook = shook || (CameraShake::instance && CameraShake::instance->isShaking);
+    const bool shaking = CameraShake::instance && CameraShake::instance->isShaking;
+    shook = shook || shaking;
+    // The live fight's world is all plain copies: its layer is an image of our own.
+    onImage += shaking && incremental.drawing().scene().shakeLayer().lastOnImage();
     ASSERT_EQ(worstDifference(incremental.surface(), whole.surface()), 0) << "frame " << frame;
   }
   EXPECT_FALSE(cm.isChallengeFinish) << "the fight went live";
   EXPECT_TRUE(shook);
+  EXPECT_GT(onImage, 20);
 }

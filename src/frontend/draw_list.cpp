@@ -127,6 +127,7 @@ DrawList* DrawList::recording(SDL_Renderer* r) { return gRecording && gRecording
 void DrawList::begin(SDL_Renderer* r) {
   clear();
   renderer_ = r;
+  forImage_ = false;
   // A list recorded and run while another records (a layer drawn into its
   // own image within the frame) hands the recording back when it ends.
   outer_ = gRecording != this ? gRecording : nullptr;
@@ -268,11 +269,11 @@ void copyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect
   // a scratch image.
   SDL_Rect cutSrc;
   SDL_FRect cutDst;
-  if (t && dst && cutToView(r, t, src, *dst, cutSrc, cutDst)) {
+  DrawList* list = DrawList::recording(r);
+  if (t && dst && !(list && list->forImage_) && cutToView(r, t, src, *dst, cutSrc, cutDst)) {
     src = &cutSrc;
     dst = &cutDst;
   }
-  DrawList* list = DrawList::recording(r);
   if (!list || !dst || !t) {
     SDL_RenderCopyF(r, t, src, dst);
     return;
@@ -479,16 +480,50 @@ SDL_Surface* straightTarget(SDL_Renderer* r, SDL_Surface* screen, SDL_Rect outpu
 
 }  // namespace
 
-bool DrawList::copyStraight(const Op& op, const SDL_Rect* within) const {
+namespace {
+
+// A fill that replaces what it covers, in the pixel it leaves there.
+bool solidFill(const DrawList::Op& op) {
+  return op.kind == DrawList::Fill && (op.blend == SDL_BLENDMODE_NONE || (op.blend == SDL_BLENDMODE_BLEND && op.a == 255));
+}
+
+}  // namespace
+
+bool DrawList::goesStraight(const Op& op, Uint32& format, int& tw, int& th) {
+  if (solidFill(op)) return true;
   if (op.kind != Copy || !op.exact || (op.blend != SDL_BLENDMODE_NONE && op.blend != SDL_BLENDMODE_BLEND)) return false;
-  Uint32 format = 0;
-  int access = 0, tw = 0, th = 0;
+  int access = 0;
   // Streaming textures of the software renderer keep their pixels where a lock finds them.
   if (SDL_QueryTexture(op.tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
       !plainFormat(format))
     return false;
   const SDL_Rect src = op.hasSrc ? op.src : SDL_Rect{0, 0, tw, th};
-  if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+  return src.x >= 0 && src.y >= 0 && src.x + src.w <= tw && src.y + src.h <= th;
+}
+
+bool DrawList::copyStraight(const Op& op, const SDL_Rect* within) const {
+  Uint32 format = 0;
+  int tw = 0, th = 0;
+  if (!goesStraight(op, format, tw, th)) return false;
+  softblit::Pixels to{static_cast<uint32_t*>(screen_->pixels), screen_->pitch / 4, screen_->w, screen_->h,
+                      screen_->format->format == SDL_PIXELFORMAT_ARGB8888};
+  if (op.kind == Fill) {
+    // The box as the software renderer truncates it, a pixel at the least.
+    const SDL_Rect box{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), std::max(static_cast<int>(op.dst.w), 1),
+                       std::max(static_cast<int>(op.dst.h), 1)};
+    SDL_Rect v = meet(box, {0, 0, screen_->w, screen_->h});
+    if (op.clipped) v = meet(v, op.clip);
+    if (within) v = meet(v, *within);
+    if (v.w <= 0 || v.h <= 0) return true;
+    if (queued_) SDL_RenderFlush(renderer_);
+    queued_ = false;
+    const uint32_t rgb = (static_cast<uint32_t>(op.r) << 16) | (op.g << 8) | op.b;
+    const uint32_t a = op.blend == SDL_BLENDMODE_NONE ? op.a : 255;
+    softblit::fill(to, v.x, v.y, v.w, v.h, to.alpha ? (a << 24) | rgb : rgb);
+    ++straight_;
+    return true;
+  }
+  const SDL_Rect src = op.hasSrc ? op.src : SDL_Rect{0, 0, tw, th};
   // Where the software renderer puts it: the box truncated, the clip, the damage.
   const SDL_Rect box{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), src.w, src.h};
   SDL_Rect v = meet(box, {0, 0, screen_->w, screen_->h});
@@ -502,8 +537,6 @@ bool DrawList::copyStraight(const Op& op, const SDL_Rect* within) const {
   if (queued_) SDL_RenderFlush(renderer_);
   queued_ = false;
   const softblit::Pixels from{static_cast<uint32_t*>(px), pitch / 4, tw, th, format == SDL_PIXELFORMAT_ARGB8888};
-  softblit::Pixels to{static_cast<uint32_t*>(screen_->pixels), screen_->pitch / 4, screen_->w, screen_->h,
-                      screen_->format->format == SDL_PIXELFORMAT_ARGB8888};
   softblit::copy(from, src.x + v.x - box.x, src.y + v.y - box.y, to, v.x, v.y, v.w, v.h, {op.r, op.g, op.b, op.a},
                  op.blend == SDL_BLENDMODE_BLEND);
   SDL_UnlockTexture(op.tex);
@@ -513,6 +546,10 @@ bool DrawList::copyStraight(const Op& op, const SDL_Rect* within) const {
 
 void DrawList::runOp(const Op& op, const SDL_Rect* within) const {
   if (screen_ && copyStraight(op, within)) return;
+  if (straightOnly_) {  // SDL would draw on the renderer's own output
+    missed_ = true;
+    return;
+  }
   queued_ = true;
   SDL_Rect clip{};
   const bool clipped = op.clipped || within;
@@ -625,8 +662,22 @@ uint64_t DrawList::signature() const {
   return h | 1;  // never 0, which stands for none
 }
 
+bool DrawList::runOnImage(const DrawList* previous, SDL_Surface& image, DamageStats& st) {
+  const SDL_Rect output{0, 0, image.w, image.h};
+  if (!straightTarget(renderer_, &image, output)) return false;
+  Uint32 format;
+  int tw, th;
+  for (const Op& op : ops_)
+    if (!goesStraight(op, format, tw, th)) return false;
+  straightOnly_ = true;
+  st = run(previous, output, &image);
+  straightOnly_ = false;
+  return true;
+}
+
 DamageStats DrawList::run(const DrawList* previous, SDL_Rect output, SDL_Surface* screen, FrameRecall* recall) {
   DamageStats st;
+  missed_ = false;
   screen_ = straightTarget(renderer_, screen, output);
   if (screen_) SDL_RenderFlush(renderer_);
   queued_ = false;
@@ -653,9 +704,11 @@ DamageStats DrawList::run(const DrawList* previous, SDL_Rect output, SDL_Surface
     st.rects = static_cast<int>(rects.size());
     st.damaged = std::move(rects);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  // (SDL drew nothing on an image of its own: the clip stays the output's.)
+  if (!straightOnly_) SDL_RenderSetClipRect(renderer_, nullptr);
   screen_ = nullptr;
   st.straight = straight_;
+  st.missed = missed_;
   // Textures let go of stay until the list recording round this one has run too.
   if (!gRecording) releaseHeld();
   return st;

@@ -40,8 +40,9 @@ struct DamageStats {
   int rects = 0;          // damaged rectangles drawn
   long pixels = 0;        // their area
   int calls = 0;          // calls run
-  int straight = 0;       // of them, copies made straight into the image's memory
+  int straight = 0;       // of them, copies and fills made straight into the image's memory
   bool recalled = false;  // the damage was put back from a picture of this frame drawn before
+  bool missed = false;    // on an image of its own: a copy could not be made (the image is not whole)
   std::vector<SDL_Rect> damaged;  // the rectangles drawn again (empty when full)
 };
 
@@ -66,6 +67,13 @@ class DrawList {
                   FrameRecall* recall = nullptr);
   // The fingerprints of all the calls, in order: alike for frames drawn alike.
   uint64_t signature() const;
+  // Runs this frame on an image of its own (a layer), every call a copy or a
+  // fill made straight into its memory; false, nothing drawn: some call is
+  // not such a one, or the renderer draws on a target. Record it with forImage().
+  bool runOnImage(const DrawList* previous, SDL_Surface& image, DamageStats& st);
+  // The calls recorded from now on are for an image of their own, not for
+  // the renderer's output: a copy reaching out of that is not cut to it.
+  void forImage() { forImage_ = true; }
 
   // One recorded call.
   enum Kind : uint8_t { Copy, CopyEx, Fill, Geometry };
@@ -94,9 +102,15 @@ class DrawList {
   void finish(Op& op, SDL_FRect reach);
   bool same(const Op& a, const DrawList& other, const Op& b) const;
   void runOp(const Op& op, const SDL_Rect* within) const;
-  // Makes a plain copy itself on `screen_`; false: it is left to SDL.
+  // Makes a plain copy or a solid fill itself on `screen_`; false: it is left to SDL.
   bool copyStraight(const Op& op, const SDL_Rect* within) const;
+  // `copyStraight` can make the call (a plain copy, a solid fill): the
+  // copy's texture's format and size.
+  static bool goesStraight(const Op& op, Uint32& format, int& tw, int& th);
   mutable int straight_ = 0;
+  bool forImage_ = false;           // recorded for runOnImage
+  bool straightOnly_ = false;       // running on an image of its own: SDL draws nothing
+  mutable bool missed_ = false;     // a copy it could not make there
   // The first call worth running in `d`: the last one that overwrites all of it.
   size_t firstVisible(const SDL_Rect& d) const;
   // Runs the calls reaching into `d`, each only where no solid call above it

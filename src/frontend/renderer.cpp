@@ -246,7 +246,7 @@ void SceneRenderer::draw(const engine::Game& game, const View& view, double real
     const bool split = hidden.w > 0 && hidden.h > 0;
     const bool shaken =
         cam && !split && drawShakenWorld(game, view, canvasPx, bg, hiddenByWidgets(canvases, view, canvasPx, kCutCopyShare));
-    if (shakeLayer_ && !shaken && ++shakeIdleFrames_ > kShakeLayerIdleFrames) releaseShakeLayer();
+    if (shake_.held() && !shaken && ++shakeIdleFrames_ > kShakeLayerIdleFrames) shake_.release();
     for (const Rect& band : shaken ? std::span<const Rect>{} : std::span<const Rect>{bands}) {
       std::optional<ClipScope> clip;
       if (split) {
@@ -422,24 +422,13 @@ bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, 
   const Vec2 rest = shake.rest;
   const long dx = shake.dx, dy = shake.dy;
   const int m = kShakeMargin, cw = static_cast<int>(canvasPx.w), ch = static_cast<int>(canvasPx.h);
-  if (!shakeLayer_ || shakeLayerW_ != cw + 2 * m || shakeLayerH_ != ch + 2 * m) {
-    releaseShakeLayer();
-    // In the screen's format, so that it is drawn on as the screen would be and copied as memory.
-    shakeLayer_.reset(SDL_CreateTexture(r_, opaqueFormat(r_), SDL_TEXTUREACCESS_TARGET, cw + 2 * m, ch + 2 * m));
-    if (!shakeLayer_) return false;
-    shakeLayerW_ = cw + 2 * m, shakeLayerH_ = ch + 2 * m;
-  }
   shakeIdleFrames_ = 0;
-  SDL_Texture* layer = shakeLayer_.get();
-  // A frame drawn whole draws the layer whole too.
-  if (!DrawList::isRecording(r_)) shakeFrames_.invalidate();
-  SDL_Texture* target = SDL_GetRenderTarget(r_);
-  if (SDL_SetRenderTarget(r_, layer) != 0) return false;
   const View inLayer = shakeLayerView(view, canvasPx);
-  const Rect whole{0, 0, static_cast<float>(shakeLayerW_), static_cast<float>(shakeLayerH_)};
-  const DamageStats st = shakeFrames_.draw(r_, nullptr, [&] { drawWorld(game, inLayer, whole, bg, &rest); });
-  SDL_SetRenderTarget(r_, target);
-  if (st.full || st.calls > 0) textureChanged(layer);  // the screen's list must see the layer's new pixels
+  const Rect whole{0, 0, static_cast<float>(cw + 2 * m), static_cast<float>(ch + 2 * m)};
+  // A frame drawn whole draws the layer whole too.
+  SDL_Texture* layer = shake_.draw(cw + 2 * m, ch + 2 * m, !DrawList::isRecording(r_),
+                                   [&] { drawWorld(game, inLayer, whole, bg, &rest); });
+  if (!layer) return false;
   SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(layer, 255, 255, 255);
   SDL_SetTextureAlphaMod(layer, 255);
@@ -454,12 +443,6 @@ bool SceneRenderer::drawShakenWorld(const engine::Game& game, const View& view, 
     gfx::copy(r_, layer, &src, &dst);
   }
   return true;
-}
-
-void SceneRenderer::releaseShakeLayer() {
-  shakeLayer_.reset();
-  shakeLayerW_ = shakeLayerH_ = 0;
-  shakeFrames_.invalidate();
 }
 
 void SceneRenderer::drawWorld(const engine::Game& game, const View& view, Rect canvasPx, Color bg, const Vec2* from) {

@@ -12,6 +12,7 @@
 #include "frontend/baked_sprites.h"
 #include "frontend/draw_list.h"
 #include "frontend/sdl_handles.h"
+#include "frontend/shake_layer.h"
 #include "frontend/scene_art.h"
 #include "frontend/sprite_cache.h"
 #include "frontend/text_cache.h"
@@ -93,6 +94,7 @@ class SceneRenderer {
   // and still be copied from the layer; the fight's shake reaches about 12.
   static constexpr int kShakeMargin = 32;
   const BakedSprites& baked() const { return baked_; }
+  const ShakeLayer& shakeLayer() const { return shake_; }
   // Widget art baked for its box and tint (used with the software renderer).
   WidgetBakes& widgetBakes() { return widgets_; }
 
@@ -103,12 +105,11 @@ class SceneRenderer {
                  const engine::Vec2* from = nullptr);
   // While the camera shakes: the world as seen from where the camera rests,
   // drawn into a layer a margin larger than the canvas (only what changed in
-  // it, as on the screen), then copied whole, moved by the shake rounded to
+  // it, as on the screen: `shake_`), then copied whole, moved by the shake rounded to
   // whole pixels. False: the shake is not on, or is too wide for the margin.
   // Nothing of the layer is copied under `hidden` (an opaque fill drawn later).
   bool drawShakenWorld(const engine::Game& game, const View& view, engine::Rect canvasPx, engine::Color bg,
                        engine::Rect hidden);
-  void releaseShakeLayer();
   bool coversCanvas(const engine::GameObject& o);
   // What an opaque widget fill hides of the canvas; empty when it covers
   // less than `minShare` of it.
@@ -148,10 +149,8 @@ class SceneRenderer {
   SpriteCache& sprites_;
   TextCache& texts_;
   bool software_ = false;  // draws with the processor: baking pays off
-  TexturePtr shakeLayer_;         // the world while the camera shakes
-  int shakeLayerW_ = 0, shakeLayerH_ = 0;
+  ShakeLayer shake_{r_};          // the world while the camera shakes
   int shakeIdleFrames_ = 0;       // frames drawn since it last served
-  IncrementalFrames shakeFrames_;
   BakedSprites baked_;
   WidgetBakes widgets_{r_};
   std::vector<WorldLook> bakesAhead_;  // the gym's first frame's, not baked yet

@@ -1,5 +1,7 @@
 #include "frontend/soft_blit.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -121,6 +123,10 @@ void copy(const Pixels& src, int sx, int sy, Pixels& dst, int dx, int dy, int w,
     rowScalar(s, d, w, fill, tint, blend);
 #endif
   }
+}
+
+void fill(Pixels& dst, int x, int y, int w, int h, uint32_t pixel) {
+  for (int row = y; row < y + h; ++row) std::fill_n(dst.px + static_cast<ptrdiff_t>(row) * dst.pitch + x, w, pixel);
 }
 
 }  // namespace frontend::softblit

@@ -31,4 +31,7 @@ struct Tint {
 // replacing it. The caller has cut both rectangles to their images.
 void copy(const Pixels& src, int sx, int sy, Pixels& dst, int dx, int dy, int w, int h, Tint tint, bool blend);
 
+// Sets the `w` x `h` pixels of `dst` at (x, y) to `pixel` (cut to the image by the caller).
+void fill(Pixels& dst, int x, int y, int w, int h, uint32_t pixel);
+
 }  // namespace frontend::softblit
