@@ -1,6 +1,5 @@
 #include "frontend/soft_blit.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -126,7 +125,15 @@ void copy(const Pixels& src, int sx, int sy, Pixels& dst, int dx, int dy, int w,
 }
 
 void fill(Pixels& dst, int x, int y, int w, int h, uint32_t pixel) {
-  for (int row = y; row < y + h; ++row) std::fill_n(dst.px + static_cast<ptrdiff_t>(row) * dst.pitch + x, w, pixel);
+  for (int row = y; row < y + h; ++row) {
+    uint32_t* p = dst.px + static_cast<ptrdiff_t>(row) * dst.pitch + x;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    for (; i + 4 <= w; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+    for (; i < w; ++i) p[i] = pixel;
+  }
 }
 
 }  // namespace frontend::softblit
