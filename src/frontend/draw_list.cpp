@@ -1,6 +1,7 @@
 #include "frontend/draw_list.h"
 
 #include "frontend/hash_mix.h"
+#include "frontend/rects.h"
 #include "frontend/sdl_handles.h"
 #include "frontend/soft_blit.h"
 
@@ -42,19 +43,6 @@ uintptr_t serialOf(SDL_Texture* t) {
 inline uint64_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 inline uint64_t bits(double d) { return std::bit_cast<uint64_t>(d); }
 
-bool intersects(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; }
-bool contains(const SDL_Rect& outer, const SDL_Rect& in) {
-  return in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w && in.y + in.h <= outer.y + outer.h;
-}
-SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
-  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-}
-SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  return {x0, y0, std::max(0, std::min(a.x + a.w, b.x + b.w) - x0), std::max(0, std::min(a.y + a.h, b.y + b.h) - y0)};
-}
-long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
 // Damage is kept on a grid of square cells, then read back as rectangles: runs
 // of cells along a row, stacked while the rows below run the same. Far apart
@@ -501,6 +489,11 @@ bool DrawList::goesStraight(const Op& op, Uint32& format, int& tw, int& th) {
   return src.x >= 0 && src.y >= 0 && src.x + src.w <= tw && src.y + src.h <= th;
 }
 
+void DrawList::flushQueued() const {
+  if (queued_) SDL_RenderFlush(renderer_);
+  queued_ = false;
+}
+
 bool DrawList::copyStraight(const Op& op, const SDL_Rect* within) const {
   Uint32 format = 0;
   int tw = 0, th = 0;
@@ -515,8 +508,7 @@ bool DrawList::copyStraight(const Op& op, const SDL_Rect* within) const {
     if (op.clipped) v = meet(v, op.clip);
     if (within) v = meet(v, *within);
     if (v.w <= 0 || v.h <= 0) return true;
-    if (queued_) SDL_RenderFlush(renderer_);
-    queued_ = false;
+    flushQueued();
     const uint32_t rgb = (static_cast<uint32_t>(op.r) << 16) | (op.g << 8) | op.b;
     const uint32_t a = op.blend == SDL_BLENDMODE_NONE ? op.a : 255;
     softblit::fill(to, v.x, v.y, v.w, v.h, to.alpha ? (a << 24) | rgb : rgb);
@@ -533,9 +525,7 @@ bool DrawList::copyStraight(const Op& op, const SDL_Rect* within) const {
   void* px = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(op.tex, nullptr, &px, &pitch) != 0) return false;
-  // Calls SDL still holds go first, as they were made before this one.
-  if (queued_) SDL_RenderFlush(renderer_);
-  queued_ = false;
+  flushQueued();
   const softblit::Pixels from{static_cast<uint32_t*>(px), pitch / 4, tw, th, format == SDL_PIXELFORMAT_ARGB8888};
   softblit::copy(from, src.x + v.x - box.x, src.y + v.y - box.y, to, v.x, v.y, v.w, v.h, {op.r, op.g, op.b, op.a},
                  op.blend == SDL_BLENDMODE_BLEND);
@@ -697,8 +687,7 @@ DamageStats DrawList::run(const DrawList* previous, SDL_Rect output, SDL_Surface
       if (!st.recalled) st.calls += runWithin(d, &d);
     }
     if (sig && !st.recalled) {
-      if (queued_) SDL_RenderFlush(renderer_);
-      queued_ = false;
+      flushQueued();
       recall->keep(sig, rects, *screen_);
     }
     st.rects = static_cast<int>(rects.size());

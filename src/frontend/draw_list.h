@@ -143,6 +143,8 @@ class DrawList {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* screen_ = nullptr;  // while running: where copies go straight
   mutable bool queued_ = false;    // SDL holds calls of this run not yet made
+  // Has SDL make the calls it holds: they were made before what comes next.
+  void flushQueued() const;
   DrawList* outer_ = nullptr;  // the list that was recording when this one began
   std::vector<Op> ops_;
   std::vector<SDL_Vertex> vertices_;

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontend/rects.h"
+
 namespace frontend {
 
 namespace {
-
-SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  return {x0, y0, std::max(0, std::min(a.x + a.w, b.x + b.w) - x0), std::max(0, std::min(a.y + a.h, b.y + b.h) - y0)};
-}
 
 uint32_t* row(const SDL_Surface& s, int x, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch) + x;
